@@ -1,0 +1,353 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "app/paths.hpp"
+#include "app/recent_files.hpp"
+#include "app/session.hpp"
+#include "formats/file_io.hpp"
+#include "formats/text_scanner.hpp"
+#include "formats/text_writer.hpp"
+#include "formats/wld.hpp"
+#include "model/model.hpp"
+#include "platform/ui.hpp"
+
+namespace tessarim {
+namespace {
+
+constexpr std::size_t lineBufferSize = 261;  // a name line holds at most 260 characters
+
+bool isUnused(std::string_view s) {
+  constexpr std::string_view word = "unused";
+  return s.size() == word.size() && std::equal(s.begin(), s.end(), word.begin(), [](char a, char b) {
+           return (a >= 'A' && a <= 'Z' ? a + 32 : a) == b;
+         });
+}
+
+// A name line of a map slot: whitespace skipped, the rest of the line, "unused" for none.
+// Stored repository-relative with its extension replaced by ".png".
+std::string readMapName(TextScanner& in, const RepositoryFolder& repository) {
+  in.skipWhitespace();
+  auto line = in.readLine(lineBufferSize);
+  if (!line || isUnused(*line)) return {};
+  std::string name{*line};
+  makeRelative(repository, name);
+  // A name too short to carry an extension keeps all of its characters.
+  if (name.size() >= 4) name.resize(name.size() - 4);
+  return name + ".png";
+}
+
+std::string readText(TextScanner& in) {
+  auto line = in.readLine(lineBufferSize);
+  if (!line || isUnused(*line)) return {};
+  return std::string{*line};
+}
+
+float colourChannel(std::uint32_t packed, int shift) {
+  return static_cast<float>((packed >> shift) & 0xFF) / 255.0f;
+}
+
+struct Centre {
+  double sum[3] = {0, 0, 0};
+  std::size_t count = 0;
+  float minX = 0, maxX = 0, minY = 0, maxY = 0;
+
+  void add(const Vertex& v) {
+    sum[0] += v.x;
+    sum[1] += v.y;
+    sum[2] += v.z;
+    ++count;
+    // The bounding rectangle starts at the origin; a new minimum cannot also be a new maximum.
+    if (v.x < minX) minX = v.x;
+    else if (v.x > maxX) maxX = v.x;
+    if (v.y < minY) minY = v.y;
+    else if (v.y > maxY) maxY = v.y;
+  }
+
+  std::array<float, 3> centre(bool city) const {
+    std::array<double, 3> c{0, 0, 0};
+    if (city) {
+      c = {(double{minX} + maxX) / 2, (double{minY} + maxY) / 2, 0};
+    } else if (count > 0) {
+      for (int i = 0; i < 3; ++i) c[i] = sum[i] / static_cast<double>(count);
+    }
+    return {static_cast<float>(std::round(c[0])), static_cast<float>(std::round(c[1])),
+            static_cast<float>(std::round(c[2]))};
+  }
+};
+
+// Truncation toward zero; values no int can hold become the integer-indefinite value, as the
+// processor's own conversion gives.
+std::int32_t truncateToInt(float x) {
+  if (!(x > -2147483904.0f && x < 2147483648.0f)) return INT32_MIN;
+  return static_cast<std::int32_t>(x);
+}
+
+void readHeader(TextScanner& in, Module& m, float v, bool city) {
+  m.scaleClass = 1;
+  m.newScaleFamily = 0;
+  m.canvasWidth = m.canvasHeight = m.canvasWidth2 = m.canvasHeight2 = 2048;
+  std::int32_t sortKey = 0, baseHidden = 0, scaleClass = 1, newScaleFamily = 0;
+  if (v > 2.31f) {
+    in.scan("%d ,%d ,%d ,%d ,%d ,%d ,%d ,%d ,", &m.canvasWidth, &m.canvasHeight, &m.canvasWidth2,
+            &m.canvasHeight2, &sortKey, &baseHidden, &scaleClass, &newScaleFamily);
+  } else if (v > 2.27f) {
+    in.scan("%d ,%d ,%d ,%d ,%d ,%d ,%d ,", &m.canvasWidth, &m.canvasHeight, &m.canvasWidth2,
+            &m.canvasHeight2, &sortKey, &baseHidden, &scaleClass);
+  } else if (v > 2.24f) {
+    in.scan("%d ,%d ,%d ,%d ,%d ,", &m.canvasWidth, &m.canvasHeight, &sortKey, &baseHidden,
+            &scaleClass);
+  } else if (v > 0) {
+    float a = 1, b = 1;  // fractions of a 2048 canvas
+    if (v > 2.2f) {
+      in.scan("%f ,%f ,%d ,%d ,%d ,", &a, &b, &sortKey, &baseHidden, &scaleClass);
+    } else {
+      in.scan("%f ,%f ,%d ,%d ,", &a, &b, &sortKey, &baseHidden);
+      scaleClass = city ? 2 : 0;
+    }
+    m.canvasWidth = truncateToInt(a * 2048.0f);
+    m.canvasHeight = truncateToInt(b * 2048.0f);
+  } else {
+    scaleClass = 0;
+  }
+  m.sortKey = static_cast<std::int16_t>(sortKey);
+  m.baseHidden = baseHidden == 1;
+  m.scaleClass = static_cast<std::int16_t>(scaleClass);
+  m.newScaleFamily = newScaleFamily == 1;
+}
+
+// Reads one polygon line; corners beyond the fourth are read past so the line stays in step.
+void readPolygon(TextScanner& in, Polygon& p, float v) {
+  std::int32_t sides = 0;
+  in.scan("%d ,", &sides);
+  p.sides = static_cast<std::uint8_t>(sides);
+  for (int c = 0; c < p.sides; ++c) {
+    std::int16_t index = 0;
+    in.scan("%hd ,", &index);
+    if (c < 4) p.vertexIndex[c] = static_cast<std::uint16_t>(index);
+  }
+  if (v < 2) {
+    std::int32_t ignored;
+    in.scan("%d ,", &ignored);
+    p.colour = {0, 0, 0, 1};
+  } else {
+    std::uint32_t packed = 0;
+    in.scan("%x ,", &packed);
+    p.colour = {colourChannel(packed, 16), colourChannel(packed, 8), colourChannel(packed, 0), 1};
+  }
+  if (v <= 0) {
+    p.texelAngle = p.texelAngle2 = -1;
+    return;
+  }
+  auto readTexels = [&](std::array<Texel, 4>& texels) {
+    for (int c = 0; c < p.sides; ++c) {
+      Texel t;
+      in.scan("%f ,%f ,", &t.u, &t.v);
+      if (c < 4) texels[c] = t;
+    }
+  };
+  readTexels(p.texels);
+  if (v > 2.27f) readTexels(p.texels2);
+  if (v >= 2.23f) in.scan("%f ,", &p.texelAngle);
+  else p.texelAngle = -1;
+  if (v > 2.27f) in.scan("%f ,", &p.texelAngle2);
+  else p.texelAngle2 = -1;
+  if (v > 2.24f && v <= 2.27f) {
+    float ignored[3];
+    in.scan("%f ,%f ,", &ignored[0], &ignored[1]);
+    in.scan("%f ,", &ignored[2]);
+  }
+  std::int32_t smooth = 0;
+  in.scan("%d ,", &smooth);
+  p.smooth = smooth != 0;
+}
+
+void readComponent(TextScanner& in, Module& m, bool allFourteen) {
+  ComponentSpec& c = m.component;
+  if (allFourteen) {
+    in.scan("%d ,%f ,%f ,%d ,%d ,%f ,%f ,%f ,%f ,%f ,%f ,%f ,%f ,%f ,\n", &c.kind, &c.serviceLife,
+            &c.cycleHit, &c.hitPointsPhysical, &c.hitPointsEnergy, &c.weight, &c.cost, &c.pickup,
+            &c.dropout, &c.maxPressure, &c.loadDraw, &c.minTemperature, &c.maxTemperature,
+            &c.maxCapacity);
+  } else {
+    in.scan("%d ,%f ,%f ,%d ,%d ,%f ,%f ,%f ,%f ,%f ,%f ,\n", &c.kind, &c.serviceLife, &c.cycleHit,
+            &c.hitPointsPhysical, &c.hitPointsEnergy, &c.weight, &c.cost, &c.pickup,
+            &c.minTemperature, &c.maxTemperature, &c.maxCapacity);
+  }
+  c.make = readText(in);
+  c.model = readText(in);
+  c.descriptor = readText(in);
+}
+
+// Polygons need 3 or 4 corners on vertices of the file; anything else would be read or drawn
+// out of bounds later, so it goes, with a notice.
+int removeInvalidPolygons(Module& m) {
+  const auto vertexCount = m.vertices.size();
+  auto invalid = [&](const Polygon& p) {
+    if (p.sides < 3 || p.sides > 4) return true;
+    for (int c = 0; c < p.sides; ++c) {
+      if (p.vertexIndex[c] >= vertexCount) return true;
+    }
+    return false;
+  };
+  auto before = m.polygons.size();
+  m.polygons.erase(std::remove_if(m.polygons.begin(), m.polygons.end(), invalid), m.polygons.end());
+  return static_cast<int>(before - m.polygons.size());
+}
+
+}  // namespace
+
+WldParseResult parseWld(std::string_view text, Module& m, Ui& ui, const RepositoryFolder& repository,
+                        const WldReadOptions& options, float* fileVersion) {
+  TextScanner in{text};
+  m.modified = 0;
+  float v = 0;
+  in.scan(" %f ", &v);
+  m.version = v;
+  if (fileVersion) *fileVersion = v;
+  if (v > wldVersion) {
+    ui.messageBox(formatText("This file was last saved using TESSARIM v%.2f...\n\nYou must download a "
+                             "TESSARIM v%.2f or higher...",
+                             v, v),
+                  "Newer file version found!", MessageIcon::error, MessageButtons::ok);
+    return WldParseResult::newerVersion;
+  }
+  if (v < wldVersion && options.interactive) {
+    ui.messageBox(formatText("This file was last saved using TESSARIM v%.2f...\n\nThe file will "
+                             "automatically be updated to v%.2f at this time...",
+                             v, wldVersion),
+                  "Older file version found!", MessageIcon::warning, MessageButtons::ok);
+    m.modified = 1;
+  }
+
+  // A record that consumes nothing would repeat forever with the same result, so a list stops
+  // there instead of growing to a count the file cannot hold.
+  std::int32_t count = 0;
+  in.scan(" %d ,", &count);
+  m.vertices.clear();
+  m.vertices.reserve(std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), in.remaining() / 6 + 1));
+  Centre centre;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::size_t before = in.remaining();
+    Vertex vertex;
+    in.scan("%f ,%f ,%f ,", &vertex.x, &vertex.y, &vertex.z);
+    if (in.remaining() == before) break;
+    m.vertices.push_back(vertex);
+    centre.add(vertex);
+  }
+  m.centroid = centre.centre(options.city);
+
+  count = 0;
+  in.scan(" %d ,", &count);
+  m.polygons.clear();
+  m.polygons.reserve(std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), in.remaining() / 16 + 1));
+  readHeader(in, m, v, options.city);
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::size_t before = in.remaining();
+    Polygon p;
+    readPolygon(in, p, v);
+    if (in.remaining() == before) break;
+    m.polygons.push_back(p);
+  }
+
+  if (v > 1.99f) m.maps[textfile] = readMapName(in, repository);
+  if (v > 2.17f) m.maps[lightfile] = readMapName(in, repository);
+  in.skipWhitespace();
+  if (v > 2.21f && v < 2.24f) in.readLine(lineBufferSize);
+  if (v > 2.23f && v < 2.28f) {
+    std::int32_t a, b;
+    in.scan("%d, %d\n", &a, &b);
+  }
+  if (v > 2.24f) m.maps[overlayfile] = readMapName(in, repository);
+  if (v > 2.25f) {
+    for (int slot : {heightfile, visibilityfile, reflectfile, grimefile}) {
+      m.maps[slot] = readMapName(in, repository);
+    }
+  }
+  if (v > 2.29f) m.maps[detailfile] = readMapName(in, repository);
+  if (v > 2.3f) m.maps[controlfile] = readMapName(in, repository);
+  if (!m.maps[controlfile].empty() && m.maps[detailfile].empty()) {
+    m.maps[controlfile].clear();
+    ui.message("Removed a detail control file with no detail file", "Heads-up!");
+    m.modified = 1;
+  }
+
+  if (v > 2.1f && v < 2.17f) {
+    std::int32_t ignored;
+    in.scan("%d ,\n", &ignored);
+  }
+
+  if (v > 2.26f) {
+    std::int32_t system = 0;
+    in.scan("%d ,\n", &system);
+    if (system < 1) {
+      m.componentType = 0;
+      m.component = ComponentSpec{};
+    } else {
+      m.componentType = system;
+      if (options.skipComponentModules) return WldParseResult::componentSkipped;
+      readComponent(in, m, v > 2.28f);
+    }
+  } else {
+    m.componentType = 0;
+    m.component = ComponentSpec{};
+  }
+  m.version = wldVersion;
+
+  if (int dropped = removeInvalidPolygons(m); dropped > 0) {
+    ui.message(formatText("Removed %i polygons that did not have 3 or 4 corners on vertices of the "
+                          "file!",
+                          dropped),
+               "Integrity Check");
+    m.modified = 1;
+  }
+  if (int removed = removeUnusedVertices(m); removed > 0) {
+    ui.message(formatText("Removed %i unused vertices from the file!", removed), "Integrity Check");
+    m.modified = 1;
+  }
+  if (int removed = removeDuplicateVertices(m); removed > 0) {
+    ui.message(formatText("Removed %i duplicate vertices from the file!", removed), "Integrity Check");
+    m.modified = 1;
+  }
+  return WldParseResult::ok;
+}
+
+bool readWld(Session& session, int index, const WldReadOptions& options, float* fileVersion) {
+  Module& m = session.model.module[index];
+  if (m.filename.empty()) {
+    session.ui.messageBox(formatText("No file was specified for loading\n\n\"%S\"", m.filename),
+                          "File not loaded!", MessageIcon::warning, MessageButtons::ok);
+    return false;
+  }
+  std::string path = resolvePath(session.model.repository, m.filename);
+  auto time = fileModificationTime(path);
+  auto text = time ? readFileText(path) : std::nullopt;
+  if (!text) {
+    session.ui.messageBox(
+        formatText("Could not find the WLD file or the file is in use...\n\n%S", path),
+        "File not loaded!", MessageIcon::warning, MessageButtons::ok);
+    m.filename.clear();
+    return false;
+  }
+  m.fileTime = *time;
+  session.model.status.modulesReloaded = true;
+  if (options.interactive) addRecent(session, session.model.recent.wld.firstId, m.filename, true);
+
+  switch (parseWld(*text, m, session.ui, session.model.repository, options, fileVersion)) {
+    case WldParseResult::ok:
+      return true;
+    case WldParseResult::componentSkipped:
+      return false;
+    case WldParseResult::newerVersion:
+      // Refused rather than ending the program: other documents may hold unsaved edits.
+      {
+        std::string name = m.filename;
+        resetModule(session.model, index);
+        m.filename = name;
+      }
+      return false;
+  }
+  return false;
+}
+
+}  // namespace tessarim
