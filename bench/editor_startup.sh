@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Start-up to first frame and idle CPU of the editor on the sample assembly, on a virtual display.
-# Usage: bench/editor_startup.sh BUILD_DIR [RUNS]   (build with -DCMAKE_BUILD_TYPE=Release for figures)
+# Start-up to first frame and idle CPU of the editor on a sample document, on a virtual display.
+# Usage: bench/editor_startup.sh BUILD_DIR [RUNS] [DOCUMENT]   (DOCUMENT inside demo/, by default
+# ships/crate-stack.asm; build with -DCMAKE_BUILD_TYPE=Release for figures)
 set -euo pipefail
 build=${1:?build folder}
 runs=${2:-7}
+document=${3:-ships/crate-stack.asm}
 cd "$(dirname "$0")/.."
 program=$(realpath "$build/src/app/tessarim")
 scratch=$(mktemp -d)
@@ -13,7 +15,7 @@ export XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 "$program" --init-repository "$scratch/repo" 2>/dev/null
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$program" "$scratch/repo/ships/crate-stack.asm" "$runs" <<'RUN'
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$program" "$scratch/repo/$document" "$runs" <<'RUN'
 program=$1 document=$2 runs=$3
 for _ in $(seq "$runs"); do
   TESSARIM_FIRST_FRAME=quit "$program" "$document" 2>&1 | sed -n 's/first frame after \([0-9.]*\) ms/\1/p'
