@@ -49,15 +49,13 @@ void buildGeometryBench(benchmark::State& state) {
   auto scene = std::make_unique<SceneGeometry>();
   GeometryBuild built = buildGeometry(*model, *scene);  // arrays at their size
   std::int64_t triangles = built.triangles;
-  int removed = built.removedPolygons;
   for (auto _ : state) {
     built = buildGeometry(*model, *scene);
     triangles = built.triangles;
-    removed += built.removedPolygons;
     benchmark::DoNotOptimize(scene->vertices.data());
   }
   state.counters["triangles"] = static_cast<double>(triangles);
-  state.counters["removed polygons"] = removed;
+  state.counters["skipped polygons"] = built.skippedPolygons;
   state.SetComplexityN(triangles);
   state.SetItemsProcessed(state.iterations() * triangles);
 }

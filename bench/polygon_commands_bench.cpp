@@ -1,6 +1,8 @@
 // Commands on a 500,000-polygon module: Backface over 100,000 selected polygons, Split of one
 // quad (a step that keeps only the split quad and the count of polygons, beside the same split
-// keeping the whole polygon list), Duplicate of its instance, and one Undo Edit of each.
+// keeping the whole polygon list), Duplicate of its instance, and one Undo Edit of each. And what
+// follows every command: the look for polygons its edit left without a normal, over the large
+// module when the edit kept it, and beside it when the edit kept a small module only.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include "commands/dispatch.hpp"
 #include "editing/edit_history.hpp"
 #include "editor/editor.hpp"
+#include "editor/invalid_polygons.hpp"
 #include "model/model.hpp"
 #include "platform/clock.hpp"
 #include "platform/settings_store.hpp"
@@ -133,6 +136,42 @@ void BM_SplitKeepingTheWholeList(benchmark::State& state) {
   state.counters["stepMB"] = d.stepMB();
 }
 BENCHMARK(BM_SplitKeepingTheWholeList)->Unit(benchmark::kMillisecond);
+
+// One polygon of the module `index` changed by an edit of its own; then the look the command's
+// end runs, measured alone.
+void measureInvalidPolygonCheck(benchmark::State& state, Module500k& d, int index) {
+  const std::uint32_t touched[] = {0};
+  for (auto _ : state) {
+    state.PauseTiming();
+    d.editor.history.clear();
+    const HistoryMark before = markHistory(d.editor.history);
+    {
+      Edit edit(*d.model, d.editor.history, "Colorize");
+      edit.polygons(index, touched)[0].colour[0] = 0.5f;
+      edit.commit();
+    }
+    state.ResumeTiming();
+    removeInvalidPolygons(d.editor, before);
+  }
+  state.counters["polygons read"] =
+      static_cast<double>(d.model->document.module[index].polygons.size());
+}
+
+void BM_InvalidPolygonCheckOfTheLargeModule(benchmark::State& state) {
+  Module500k d;
+  measureInvalidPolygonCheck(state, d, 0);
+}
+BENCHMARK(BM_InvalidPolygonCheckOfTheLargeModule)->Unit(benchmark::kMillisecond);
+
+void BM_InvalidPolygonCheckBesideTheLargeModule(benchmark::State& state) {
+  Module500k d;
+  Document& document = d.model->document;
+  document.wldfiles = 2;
+  document.module[1] = bench::makeGridModule(3);  // 2 x 2 quads
+  document.module[1].instances.resize(1);
+  measureInvalidPolygonCheck(state, d, 1);
+}
+BENCHMARK(BM_InvalidPolygonCheckBesideTheLargeModule)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tessarim

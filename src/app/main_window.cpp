@@ -15,11 +15,11 @@
 #include "editor/keyboard_edits.hpp"
 #include "editor/lifecycle.hpp"
 #include "editor/status_text.hpp"
+#include "editor/texture_pass.hpp"
 #include "key_mapping.hpp"
 #include "menu_bar.hpp"
 #include "model/model.hpp"
 #include "platform/ui.hpp"
-#include "scene/geometry_builder.hpp"
 #include "viewport.hpp"
 
 namespace tessarim {
@@ -84,6 +84,12 @@ void MainWindow::frame() {
     in.controlHeld = control;
     redraw_ = true;
   }
+  // The canvas sizes the last paint's texture pass found become an edit here, outside the paint.
+  if (!editor_.frame.canvasFits.empty()) {
+    frameTimer_.stop();  // a refused edit's message must not let the next frame in
+    applyCanvasFits(editor_);
+    frameTimer_.start();
+  }
   try {
     refreshMenuState(editor_, elapsed, *menuBar_);
     frameMove(frameParts(editor_), elapsed);
@@ -95,11 +101,6 @@ void MainWindow::frame() {
     frameTimer_.stop();  // no frame runs under the message
     editor_.session.ui.messageBox("There is not enough memory to draw this document.",
                                   "Out of memory!", MessageIcon::error, MessageButtons::ok);
-    frameTimer_.start();
-  }
-  if (const int removed = std::exchange(editor_.frame.removedPolygons, 0); removed > 0) {
-    frameTimer_.stop();
-    reportRemovedPolygons(editor_.session.ui, removed);
     frameTimer_.start();
   }
   // Whatever a change reported since the last frame is drawn; the title follows the document.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/command_numbers.hpp"
+#include "commands/dispatch.hpp"
 #include "commands/file_commands.hpp"
 #include "editor/status_text.hpp"
 #include "formats/file_io.hpp"
@@ -122,18 +123,37 @@ TEST(OutsideChanges, ModuleChangedElsewhereIsReadAgainOnTheNextTickWithoutFocus)
   EXPECT_EQ(f.model.document.module[1].vertices[0].x, 11);
 }
 
+// A map file gone is a change from outside: the name goes in an edit that marks the mesh
+// modified and asks for the textures again, and the history goes with it, as it does when a
+// mesh changes outside.
 TEST(OutsideChanges, LiveUpdatesDropAMissingMapButLeaveANameOutsideTheRepository) {
   EditorFixture f;
   f.ui.openResults.push_back({f.host("ships/boat.asm")});
   ASSERT_TRUE(openDocument(f.editor, f.none));
   f.model.settings.view.liveUpdates = true;
   f.model.status.modulesReloaded = false;
-  f.model.document.module[0].maps[textfile] = "textures\\gone.png";
+  f.model.selection.currentModule = 0;
   f.model.document.module[0].maps[lightfile] = "..\\elsewhere\\light.png";
+  f.write("textures/gone.png", "pixels");
+  f.ui.openResults.push_back({f.host("textures/gone.png")});
+  ASSERT_EQ(issueCommand(f.editor, cmd::assignBaseMap), CommandOutcome::done);
+  ASSERT_EQ(f.model.document.module[0].maps[textfile], "textures\\gone.png");
+  ASSERT_TRUE(f.editor.history.canUndo());
+  f.model.document.module[0].modified = 0;
+  f.model.status.documentModified = false;
+  f.model.status.texturesLoaded = true;
+
   checkOutsideChanges(f.editor);
-  EXPECT_EQ(f.model.document.module[0].maps[textfile],
-            "");  // missing: dropped, as Live Updates does
+  EXPECT_EQ(f.model.document.module[0].maps[textfile], "textures\\gone.png") << "still there";
+  std::filesystem::remove(f.host("textures/gone.png"));
+  checkOutsideChanges(f.editor);
+  EXPECT_EQ(f.model.document.module[0].maps[textfile], "");
   EXPECT_EQ(f.model.document.module[0].maps[lightfile], "..\\elsewhere\\light.png");
+  EXPECT_EQ(f.model.document.module[0].modified, 1);
+  EXPECT_TRUE(f.model.status.documentModified);
+  EXPECT_FALSE(f.model.status.texturesLoaded);
+  EXPECT_EQ(f.editor.history.size(), 0u);
+  EXPECT_TRUE(f.ui.boxes.empty());
 }
 
 TEST(OutsideChanges, DocumentChangedElsewhereIsReadAgainAndABusyEditorWaits) {

@@ -282,12 +282,14 @@ TEST(DeletePolygons, MatchesTheLiteralWalkOverRandomModules) {
 }
 
 // Module 0: vertices v0..v5 (x = id) under P0 (0 1 2), P1 (1 3 4 2), P2 (3 5 4); v5 is shared by
-// nothing else and a seventh vertex v6 by nobody.
+// nothing else and a seventh vertex v6 by nobody. They lie on a parabola, so that every polygon
+// has a normal: an edit leaving one without would see it removed.
 struct PolygonDelete : DeleteDuplicate {
   PolygonDelete() {
     Module& m = model.document.module[0];
     m.vertices.clear();
-    for (int v = 0; v < 7; ++v) m.vertices.push_back({static_cast<float>(v), 0, 0});
+    for (int v = 0; v < 7; ++v)
+      m.vertices.push_back({static_cast<float>(v), static_cast<float>(v * v), 0});
     m.polygons = {testing::face({0, 1, 2}), testing::face({1, 3, 4, 2}), testing::face({3, 5, 4})};
     for (int p = 0; p < 3; ++p) m.polygons[p].colour = {static_cast<float>(p), 1, 1, 1};
   }

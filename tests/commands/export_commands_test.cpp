@@ -5,6 +5,7 @@
 #include "commands/command_numbers.hpp"
 #include "commands/dispatch.hpp"
 #include "editor/editor.hpp"
+#include "formats/wld.hpp"
 #include "support/polygons.hpp"
 #include "support/temp_repo.hpp"
 
@@ -40,14 +41,18 @@ TEST_F(CityExport, TheScaleTheExportAssignsIsOneUndoableEdit) {
 
   Module& house = repo.model.document.module[0];
   house.scaleClass = 0;
+  const std::string before = formatWld(house);
   dispatchCommand(editor, cmd::exportDawSet);
   ASSERT_EQ(house.scaleClass, 2);
+  EXPECT_EQ(house.modified, 1);
+  EXPECT_TRUE(repo.model.status.documentModified);
+  const std::string after = formatWld(house);
   ASSERT_EQ(editor.history.size(), 1u);
   EXPECT_EQ(editor.history.step(0).name, "Assign Scale");
   EXPECT_EQ(issueCommand(editor, cmd::undoEdit), CommandOutcome::done);
-  EXPECT_EQ(house.scaleClass, 0);
+  EXPECT_EQ(formatWld(house), before);
   EXPECT_EQ(issueCommand(editor, cmd::redoEdit), CommandOutcome::done);
-  EXPECT_EQ(house.scaleClass, 2);
+  EXPECT_EQ(formatWld(house), after);
 }
 
 }  // namespace

@@ -53,7 +53,12 @@ struct SelectionCommands : testing::MenuTest {
     for (int code : codes)
       model.document.module[module].instances[i++].group = static_cast<std::int16_t>(code);
   }
-  void polygons(int module, int count) { model.document.module[module].polygons.resize(count); }
+  // Triangles with a normal: an edit of the module would remove polygons without one.
+  void polygons(int module, int count) {
+    Module& m = model.document.module[module];
+    m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    m.polygons.assign(static_cast<std::size_t>(count), testing::face({0, 1, 2}));
+  }
 
   CommandOutcome issue(int number) { return issueCommand(editor, number); }
 

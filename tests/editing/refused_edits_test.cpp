@@ -258,17 +258,21 @@ TEST_F(Refusals, EditsWhoseResultIsNotFiniteChangeNothingAndSayWhich) {
   }
 }
 
-// Large but finite results are edits like any other; the same factor again is refused when the
-// result would pass the largest float, and the first edit stays to be undone.
+// Large but finite results are edits like any other; a larger factor then is refused when the
+// result would pass the largest float, and the first edit stays to be undone. (The first stays
+// small enough for the polygons' normals, whose squared edges must stay finite too: polygons
+// without a normal would go after it.)
 TEST_F(Refusals, LargeFiniteResultsAreMadeAndTheStepThatOverflowsIsNot) {
-  ModifierValues v;
-  v.sx = v.sy = v.sz = 1e20f;
-  ui.modifiersPresses = {{ModifiersButton::accept, v}, {ModifiersButton::accept, v}};
+  ModifierValues large, larger;
+  large.sx = large.sy = large.sz = 1e18f;
+  larger.sx = larger.sy = larger.sz = 1e22f;
+  ui.modifiersPresses = {{ModifiersButton::accept, large}, {ModifiersButton::accept, larger}};
   ASSERT_EQ(issueCommand(editor, cmd::modifiers), CommandOutcome::done);
 
-  EXPECT_EQ(module(0).vertices[1].x, 10 * 1e20f);
-  EXPECT_EQ(module(0).vertices[4].z, 10 * 1e20f);
-  EXPECT_EQ(module(0).polygons[0].texels[1].u, 0.25f * 1e20f) << "uniform: the texels follow";
+  EXPECT_EQ(module(0).vertices[1].x, 10 * 1e18f);
+  EXPECT_EQ(module(0).vertices[4].z, 10 * 1e18f);
+  ASSERT_EQ(module(0).polygons.size(), 2u);
+  EXPECT_EQ(module(0).polygons[0].texels[1].u, 0.25f * 1e18f) << "uniform: the texels follow";
   ASSERT_EQ(ui.boxes.size(), 1u) << "the second Accept only";
   EXPECT_EQ(ui.boxes[0].text,
             "The vertex coordinates and texel coordinates of meshes\\box.wld would not be finite "

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "support/polygons.hpp"
-#include "support/scripted_ui.hpp"
 
 namespace tessarim {
 namespace {
@@ -15,7 +14,6 @@ using testing::face;
 
 struct Fixture {
   std::unique_ptr<Model> model = std::make_unique<Model>();
-  testing::ScriptedUi ui;
   SceneGeometry scene;
 
   Module& add(std::vector<Vertex> vertices, std::vector<Polygon> polygons, int instances = 1) {
@@ -25,12 +23,11 @@ struct Fixture {
     m.instances.resize(static_cast<std::size_t>(instances));
     return m;
   }
-  int lastRemoved = 0;
+  int lastSkipped = 0;
 
   std::int64_t build(const GeometryOptions& options = {}) {
     const GeometryBuild built = buildGeometry(*model, scene, options);
-    lastRemoved = built.removedPolygons;
-    reportRemovedPolygons(ui, built.removedPolygons);
+    lastSkipped = built.skippedPolygons;
     return built.triangles;
   }
 };
@@ -141,30 +138,35 @@ TEST(GeometryBuilder, GouraudCornersAverageThePolygonsSharingTheirPosition) {
   EXPECT_NEAR(f.scene.vertices[1].nz, h, 1e-6);
 }
 
-TEST(GeometryBuilder, RemovesDegeneratePolygonsOnceWithOneReport) {
+TEST(GeometryBuilder, SkipsPolygonsWithoutANormalAndLeavesTheDocumentAsItIs) {
   Fixture f;
   const std::vector<Vertex> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}};
-  f.add(points, {face({0, 1, 2}), face({0, 1, 3})});  // the first is collinear
-  f.add(points, {face({0, 1, 3}), face({3, 3, 1, 0})});
+  // Collinear corners, a quad with two corners on one vertex, a corner past the vertices.
+  f.add(points, {face({0, 1, 2}), face({0, 1, 3})});
+  f.add(points, {face({3, 3, 1, 0}), face({0, 1, 3}), face({0, 1, 9})}, 2);
 
-  EXPECT_EQ(f.build(), 2);
-  EXPECT_EQ(f.lastRemoved, 2);
-  ASSERT_EQ(f.ui.boxes.size(), 1u);
-  EXPECT_EQ(f.ui.boxes[0].text,
-            "2 polygon(s) were automatically removed because they were invalid based on surface "
-            "normal calculation!");
-  EXPECT_EQ(f.ui.boxes[0].caption, "Error!");
-  EXPECT_EQ(f.ui.boxes[0].icon, MessageIcon::warning);
+  EXPECT_EQ(f.build(), 1 + 2 * 1);
+  EXPECT_EQ(f.lastSkipped, 3);
   for (int m = 0; m < 2; ++m) {
-    ASSERT_EQ(f.model->document.module[m].polygons.size(), 1u);
-    EXPECT_EQ(f.model->document.module[m].polygons[0].vertexIndex[2], 3);
-    EXPECT_EQ(f.model->document.module[m].modified, 1);
+    const Module& module = f.model->document.module[m];
+    EXPECT_EQ(module.polygons.size(), m == 0 ? 2u : 3u);
+    EXPECT_EQ(module.modified, 0);
   }
-
-  f.model->document.module[0].modified = 0;
-  EXPECT_EQ(f.build(), 2);
-  EXPECT_EQ(f.ui.boxes.size(), 1u);
-  EXPECT_EQ(f.model->document.module[0].modified, 0);
+  const auto& first = f.scene.polygons[0];
+  const auto& second = f.scene.polygons[1];
+  ASSERT_EQ(first.size(), 2u);
+  ASSERT_EQ(second.size(), 3u);
+  EXPECT_EQ(first[0].firstVertex, notDrawn);
+  EXPECT_EQ(first[1].firstVertex, 0u);
+  EXPECT_EQ(second[0].firstVertex, notDrawn);
+  EXPECT_EQ(second[1].firstVertex, 0u);
+  EXPECT_EQ(second[2].firstVertex, notDrawn);
+  EXPECT_EQ(f.scene.instanceRuns[1][1].firstSceneVertex, 3 + 3);
+  // A skipped polygon is no corner's friend, and has no normal lines.
+  EXPECT_EQ(first[1].cornerFriends[0], 1);
+  EXPECT_EQ(f.scene.normalLines[0].size(), 6u);
+  for (std::size_t p = 0; p < 3; ++p)
+    EXPECT_EQ(hasZeroNormal(f.model->document.module[1], p), p != 1) << p;
 }
 
 TEST(GeometryBuilder, GrowsPastTheOldVertexAndNormalLimits) {
@@ -184,7 +186,7 @@ TEST(GeometryBuilder, GrowsPastTheOldVertexAndNormalLimits) {
   }
   f.add(grid, quads, 2);
   EXPECT_EQ(f.build(), 2 * 2 * 33124);
-  EXPECT_TRUE(f.ui.boxes.empty());
+  EXPECT_EQ(f.lastSkipped, 0);
   EXPECT_EQ(f.scene.vertices.size(), 2u * 198744);
   EXPECT_EQ(f.scene.instanceRuns[0][1].firstSceneVertex, 198744);
   EXPECT_EQ(f.scene.polygons[0].back().firstVertex, 198738u);
@@ -224,7 +226,7 @@ TEST(GeometryBuilder, TexelViewLaysPolygonsAtTheirTexelsOfTheShownSet) {
               std::tuple(0.0f, 0.0f));
   }
   EXPECT_EQ(m.polygons.size(), 1u);
-  EXPECT_TRUE(f.ui.boxes.empty());
+  EXPECT_EQ(f.lastSkipped, 0);
   EXPECT_TRUE(f.scene.normalLines[0].empty());
 
   f.build();

@@ -163,10 +163,12 @@ TEST(LegacyExport, CityRecordsKeepTheirLastTwoBytesAfterTheLightCount) {
   const ExportResult r = exportRuntimeSet(repo.session, scene);
   ASSERT_TRUE(r.written);
   EXPECT_EQ(r.files, (std::vector<std::string>{"town.daw", "town.dix", "town.rts"}));
-  // An unassigned city module takes class 2.
+  // An unassigned city module is written with class 2, which the caller gives it: the export
+  // only reads the document.
   EXPECT_EQ(std::tuple(repo.ui.boxes[0].text, repo.ui.boxes[0].caption),
             std::tuple("house.wld", "Scale not assigned!"));
-  EXPECT_EQ(std::tuple(house.scaleClass, house.modified), std::tuple(2, 1));
+  EXPECT_EQ(r.scaleAssigned, std::vector<int>{0});
+  EXPECT_EQ(std::tuple(house.scaleClass, house.modified), std::tuple(0, 0));
 
   const std::string daw = repo.read("town.daw");
   EXPECT_EQ(at<std::uint32_t>(daw, 0), 3u);  // the group-997 module and the terrain are left out
@@ -187,6 +189,30 @@ TEST(LegacyExport, CityRecordsKeepTheirLastTwoBytesAfterTheLightCount) {
   const std::string rts = repo.read("town.rts");
   ASSERT_EQ(rts.size(), 1352u);
   EXPECT_EQ(std::tuple(rts[56], rts[57]), std::tuple('\3', '\7'));
+}
+
+// The editor removes such polygons as it goes; a document read without it (the batch front end)
+// still holds them, and the set leaves them out with the editor's message.
+TEST(LegacyExport, APolygonWithoutANormalIsLeftOutAndStaysInTheDocument) {
+  testing::TempRepo repo;
+  Model& model = repo.model;
+  model.document.documentPath = "flat.wld";
+  const std::vector<Vertex> points{{0, 0, 0}, {3, 0, 0}, {0, 3, 0}, {6, 0, 0}};
+  Module& flat = addModule(model, "flat.wld", points, {face({0, 1, 3}), face({0, 1, 2})});
+  SceneGeometry scene;
+
+  ASSERT_TRUE(exportRuntimeSet(repo.session, scene).written);
+  ASSERT_EQ(repo.ui.boxes.size(), 2u);
+  EXPECT_EQ(std::tuple(repo.ui.boxes[0].text, repo.ui.boxes[0].caption),
+            std::tuple("1 polygon(s) were automatically removed because they were invalid based "
+                       "on surface normal calculation!",
+                       "Error!"));
+  EXPECT_NE(repo.ui.boxes[1].text.find("Vertices:\t\t3\nTriangles:\t1\n"), std::string::npos);
+  const std::string daw = repo.read("flat.daw");
+  ASSERT_EQ(daw.size(), 2u + 3 * 32 + 2);
+  EXPECT_EQ(at<std::uint16_t>(daw, 0), 3);
+  EXPECT_FLOAT_EQ(at<float>(daw, 2 + 4), 3 * k2);  // corner 2 of the second polygon: (0, 3, 0)
+  EXPECT_EQ(std::tuple(flat.polygons.size(), flat.modified), std::tuple(2u, 0));
 }
 
 TEST(LegacyExport, AnimatedAssemblyWritesTheRawAnimationBlock) {

@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <tuple>
 
+#include "commands/command_numbers.hpp"
+#include "commands/dispatch.hpp"
 #include "editor/editor.hpp"
 #include "editor/lifecycle.hpp"
+#include "formats/wld.hpp"
 #include "support/temp_repo.hpp"
 
 namespace tessarim {
@@ -76,9 +81,11 @@ struct TexturePass : ::testing::Test {
     p.texels2 = {Texel{1, 1}, Texel{0.5f, 0}, Texel{0, 0}};
     module.polygons = {p};
   }
+  // The pass, and the edit the window runs after the paint.
   void load() {
     repo.model.status.texturesLoaded = false;
     loadMissingTextures(editor, names, store);
+    applyCanvasFits(editor);
   }
   Module& module() { return repo.model.document.module[0]; }
 
@@ -149,6 +156,59 @@ TEST_F(TexturePass, TheBaseMapSetsCanvasZeroAndScalesItsTexels) {
   load();
   EXPECT_EQ(module().canvasWidth, 4096);
   EXPECT_FLOAT_EQ(module().polygons[0].texels[0].u, 0.25f);
+}
+
+// The pass runs inside the paint and edits nothing: the canvases take the maps' sizes in one
+// edit afterwards, which Undo Edit takes back to the bytes of before.
+TEST_F(TexturePass, TheCanvasSizesAreAnEditAfterThePassThatUndoEditTakesBack) {
+  store.sizes["base.png"] = {2048, 512};
+  store.sizes["overlay.png"] = {2048, 1024};
+  module().maps[textfile] = "base.png";
+  module().maps[overlayfile] = "overlay.png";
+  const std::string before = formatWld(module());
+  repo.model.status.texturesLoaded = false;
+  loadMissingTextures(editor, names, store);
+  EXPECT_EQ(formatWld(module()), before);
+  EXPECT_EQ(module().modified, 0);
+  EXPECT_TRUE(hasMap(editor.frame, 0, textfile));
+  ASSERT_EQ(editor.frame.canvasFits.size(), 2u);
+
+  applyCanvasFits(editor);
+  EXPECT_TRUE(editor.frame.canvasFits.empty());
+  EXPECT_EQ(std::tuple(module().canvasWidth, module().canvasHeight), std::tuple(2048, 512));
+  EXPECT_EQ(std::tuple(module().canvasWidth2, module().canvasHeight2), std::tuple(2048, 1024));
+  EXPECT_FLOAT_EQ(module().polygons[0].texels[0].u, 0.25f);
+  EXPECT_FLOAT_EQ(module().polygons[0].texels2[0].u, 0.75f);
+  EXPECT_EQ(module().modified, 1);
+  EXPECT_TRUE(repo.ui.boxes.empty());
+  ASSERT_EQ(editor.history.size(), 1u);
+  EXPECT_EQ(editor.history.step(0).name, "Fit Canvas");
+  const std::string after = formatWld(module());
+
+  ASSERT_EQ(issueCommand(editor, cmd::undoEdit), CommandOutcome::done);
+  EXPECT_EQ(formatWld(module()), before);
+  ASSERT_EQ(issueCommand(editor, cmd::redoEdit), CommandOutcome::done);
+  EXPECT_EQ(formatWld(module()), after);
+}
+
+// What the pass found waits for a drag's edit to end, and is dropped for a canvas changed since.
+TEST_F(TexturePass, ACanvasFitWaitsForADragAndYieldsToACanvasChangedSince) {
+  store.sizes["base.png"] = {2048, 512};
+  module().maps[textfile] = "base.png";
+  repo.model.status.texturesLoaded = false;
+  loadMissingTextures(editor, names, store);
+  editor.gesture = std::make_unique<Edit>(repo.model, editor.history, "Move Texels");
+  applyCanvasFits(editor);
+  EXPECT_EQ(editor.frame.canvasFits.size(), 1u);
+  EXPECT_EQ(module().canvasWidth, 1024);
+  editor.gesture.reset();
+
+  module().canvasWidth = 4096;
+  applyCanvasFits(editor);
+  EXPECT_TRUE(editor.frame.canvasFits.empty());
+  EXPECT_EQ(std::tuple(module().canvasWidth, module().canvasHeight), std::tuple(4096, 1024));
+  EXPECT_FLOAT_EQ(module().polygons[0].texels[0].u, 0.5f);
+  EXPECT_EQ(editor.history.size(), 0u);
 }
 
 TEST_F(TexturePass, TheOverlaySetsCanvasOneAboutTheMiddle) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <fstream>
+#include <optional>
 #include <utility>
 
 #include "editor/editor.hpp"
@@ -20,10 +21,12 @@ namespace tessarim {
 namespace {
 
 // Where the last build put the polygon in its instance's run; 0 for one added since (it is drawn
-// after the next build).
-GLint polygonRunStart(const SceneGeometry& scene, int module, std::size_t polygon) {
+// after the next build), nothing for one the build skipped.
+std::optional<GLint> polygonRunStart(const SceneGeometry& scene, int module, std::size_t polygon) {
   const std::vector<PolygonShading>& built = scene.polygons[module];
-  return polygon < built.size() ? static_cast<GLint>(built[polygon].firstVertex) : 0;
+  if (polygon >= built.size()) return 0;
+  if (built[polygon].firstVertex == notDrawn) return std::nullopt;
+  return static_cast<GLint>(built[polygon].firstVertex);
 }
 
 // The device's perspective maps depth to 0..1; GL clips -1..1: z' = 2z - w.
@@ -535,8 +538,8 @@ void SceneRenderer::drawInstance(Editor& editor, int m, int i) {
     for (int p : plan.highlightPolygons) {
       if (p < 0 || static_cast<std::size_t>(p) >= module.polygons.size()) continue;
       const Polygon& polygon = module.polygons[p];
-      drawRange(first + polygonRunStart(editor.scene, m, static_cast<std::size_t>(p)),
-                polygon.sides == 4 ? 6 : 3);
+      if (const auto start = polygonRunStart(editor.scene, m, static_cast<std::size_t>(p)))
+        drawRange(first + *start, polygon.sides == 4 ? 6 : 3);
     }
   } else if (plan.highlightWhole) {
     useFixed(wvp, 1, grey(g));
@@ -755,9 +758,9 @@ void SceneRenderer::drawTexelView(Editor& editor) {
         static_cast<std::size_t>(s.currentPolygon) < module.polygons.size()) {
       const Polygon& p = module.polygons[s.currentPolygon];
       useFixed(wvp, 1, grey(1 - f.blink));
-      drawRange(run.firstSceneVertex +
-                    polygonRunStart(editor.scene, m, static_cast<std::size_t>(s.currentPolygon)),
-                p.sides == 4 ? 6 : 3);
+      if (const auto start =
+              polygonRunStart(editor.scene, m, static_cast<std::size_t>(s.currentPolygon)))
+        drawRange(run.firstSceneVertex + *start, p.sides == 4 ? 6 : 3);
     }
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 
@@ -795,9 +798,8 @@ void SceneRenderer::drawTexelView(Editor& editor) {
     auto highlight = [&](int index) {
       if (index < 0 || static_cast<std::size_t>(index) >= module.polygons.size()) return;
       const Polygon& p = module.polygons[static_cast<std::size_t>(index)];
-      drawRange(
-          run.firstSceneVertex + polygonRunStart(editor.scene, m, static_cast<std::size_t>(index)),
-          p.sides == 4 ? 6 : 3);
+      if (const auto start = polygonRunStart(editor.scene, m, static_cast<std::size_t>(index)))
+        drawRange(run.firstSceneVertex + *start, p.sides == 4 ? 6 : 3);
     };
     if (s.currentPolygon == -2) {
       for (int index : s.selectedPolygons) highlight(index);

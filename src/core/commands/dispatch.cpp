@@ -6,6 +6,7 @@
 #include "commands/command_table.hpp"
 #include "commands/menu_state.hpp"
 #include "editor/editor.hpp"
+#include "editor/invalid_polygons.hpp"
 #include "editor/lifecycle.hpp"
 #include "editor/pointer_edits.hpp"
 #include "editor/recent_files.hpp"
@@ -20,12 +21,14 @@ void dispatchCommand(Editor& editor, int number) {
   number &= 0xFFFF;
   bool handled = false;
   endGesture(editor);
+  const HistoryMark before = markHistory(editor.history);
   try {
     if (number >= cmd::recentFirst && number <= cmd::recentLast) {
       handled = openRecent(editor, number);
     } else if (const Command* command = findCommand(number); command && command->handler) {
       handled = command->handler(editor, *command);
     }
+    removeInvalidPolygons(editor, before);
   } catch (const std::bad_alloc&) {
     // Reading a document puts the open one back itself; any other command ends here, with what
     // it built so far freed, and the editor goes on.

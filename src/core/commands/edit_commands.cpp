@@ -11,6 +11,7 @@
 #include "commands/menu_context.hpp"
 #include "editing/edit_history.hpp"
 #include "editor/editor.hpp"
+#include "editor/invalid_polygons.hpp"
 #include "model/geometry.hpp"
 #include "model/ground_grid.hpp"
 #include "model/guid.hpp"
@@ -18,8 +19,14 @@
 
 namespace tessarim {
 
+// The removal of polygons an edit left without a normal goes back and forth with that edit.
 bool undoEdit(Editor& editor, const Command&) {
-  return editor.history.undo(editor.model());
+  EditHistory& history = editor.history;
+  const bool follows =
+      history.canUndo() && removesInvalidPolygons(history.step(history.position() - 1));
+  if (!history.undo(editor.model())) return false;
+  if (follows) history.undo(editor.model());
+  return true;
 }
 
 bool canUndoEdit(const MenuContext& c, const Command&) {
@@ -27,7 +34,11 @@ bool canUndoEdit(const MenuContext& c, const Command&) {
 }
 
 bool redoEdit(Editor& editor, const Command&) {
-  return editor.history.redo(editor.model());
+  EditHistory& history = editor.history;
+  if (!history.redo(editor.model())) return false;
+  if (history.canRedo() && removesInvalidPolygons(history.step(history.position())))
+    history.redo(editor.model());
+  return true;
 }
 
 bool canRedoEdit(const MenuContext& c, const Command&) {

@@ -15,13 +15,17 @@ bool exportRuntimeSetCommand(Editor& editor, const Command&) {
     model.settings.view.productionLighting = true;
   ExportOptions options;
   options.developerMode = model.settings.sudoSu;
-  // A city module without a scale is given one by the export: that is an edit of its own, kept
-  // only when it happened.
-  Edit edit(model, editor.history, "Assign Scale");
-  for (int m = 0; m < model.document.wldfiles; ++m)
-    edit.part(model.document.module[m].scaleClass, contentChanges);
-  exportRuntimeSet(editor.session, editor.scene, options);
-  edit.commit();
+  const ExportResult result = exportRuntimeSet(editor.session, editor.scene, options);
+  // A city module without a scale was written with class 2: it takes that class in an edit of
+  // its own, whether or not the set was written whole.
+  if (!result.scaleAssigned.empty()) {
+    Edit edit(model, editor.history, "Assign Scale");
+    for (const int m : result.scaleAssigned) {
+      Module& module = model.document.module[m];
+      edit.moduleValue(m, module.scaleClass) = 2;
+    }
+    edit.commit();
+  }
   return true;
 }
 

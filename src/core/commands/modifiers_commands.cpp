@@ -8,6 +8,7 @@
 #include "commands/motion_commands.hpp"
 #include "editing/edit_history.hpp"
 #include "editor/editor.hpp"
+#include "editor/invalid_polygons.hpp"
 #include "editor/refused_edits.hpp"
 #include "formats/text_scanner.hpp"
 #include "formats/text_writer.hpp"
@@ -102,6 +103,7 @@ bool applyModifiers(Editor& editor, const ModifierValues& values) {
 
   const bool extended = retractPose(editor);
 
+  const HistoryMark before = markHistory(editor.history);
   Edit edit(model, editor.history, "Modifiers");
   const bool places = placesModules(document);
   // Every city type's corners admit the map; should one not, the skew leaves locations alone.
@@ -128,7 +130,9 @@ bool applyModifiers(Editor& editor, const ModifierValues& values) {
   restorePose(editor, extended);
   computeStatistics(model);
   // Shown here, while the dialog stays open for other values.
-  return !showRefusedEdit(editor);
+  const bool refused = showRefusedEdit(editor);
+  removeInvalidPolygons(editor, before);
+  return !refused;
 }
 
 std::string modifierNumberText(float value) {

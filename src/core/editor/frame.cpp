@@ -57,7 +57,7 @@ void rebuildGeometry(const FrameParts& parts) {
   options.texelView = texelView;
   options.texelMapIndex = model.settings.view.texelMapIndex;
   options.canvasColour = f.canvasColour;
-  f.removedPolygons += buildGeometry(model, parts.scene, options).removedPolygons;
+  buildGeometry(model, parts.scene, options);
   model.status.geometryDirty = false;
   ++f.sceneRevision;
 }

@@ -5,7 +5,9 @@
 #include <new>
 #include <system_error>
 
+#include "editing/edit_history.hpp"
 #include "editor/editor.hpp"
+#include "editor/invalid_polygons.hpp"
 #include "editor/recent_files.hpp"
 #include "formats/assembly.hpp"
 #include "formats/file_io.hpp"
@@ -159,7 +161,9 @@ ReadOutcome readInPlace(Editor& editor, std::string_view shownName,
   Model& model = editor.model();
   SetAside previous{model};
   try {
-    return read() ? ReadOutcome::read : ReadOutcome::refused;
+    if (!read()) return ReadOutcome::refused;
+    removeInvalidPolygonsOnReading(editor.session, 0, model.document.wldfiles);
+    return ReadOutcome::read;
   } catch (const std::bad_alloc&) {
     previous.putBack();
     editor.window.busy = false;
@@ -349,6 +353,7 @@ bool reloadModule(Session& session, int index, bool interactive) {
   }
   // The instances belong to the document, not to the mesh file.
   model.document.module[index].instances = std::move(kept.instances);
+  if (read) removeInvalidPolygonsOnReading(session, index, index + 1);
   return read;
 }
 
@@ -472,6 +477,9 @@ void checkOutsideChanges(Editor& editor) {
   }
 
   if (model.settings.view.liveUpdates && !model.status.modulesReloaded) {
+    // A map whose file is gone is no longer named: a change from outside, recorded as an edit
+    // whose step, like the history before it, is not kept.
+    Edit gone(model, editor.history, "Forget Missing Maps");
     for (int i = 0; i < model.document.wldfiles; ++i) {
       Module& module = model.document.module[i];
       for (int slot = 0; slot < mapSlotCount; ++slot) {
@@ -482,16 +490,16 @@ void checkOutsideChanges(Editor& editor) {
         const auto time =
             fileModificationTime(resolvePath(editor.session.repository, module.maps[slot]));
         if (!time) {
-          module.maps[slot].clear();
+          gone.moduleValue(i, module.maps[slot]).clear();
+          gone.report(Change::textures);
           module.mapTimes[slot] = 0;
-          module.modified = 1;
-          releaseTextures(model);
         } else if (module.mapTimes[slot] != 0 && *time != module.mapTimes[slot]) {
           module.mapTimes[slot] = 0;
           releaseTextures(model);
         }
       }
     }
+    if (!gone.commit().empty()) editor.history.clear();
   }
 
   if ((placesModules(model.document)) && !model.document.documentPath.empty()) {

@@ -29,7 +29,9 @@ bool saveIfWanted(Editor& editor);
 void closeToEmpty(Editor& editor);
 // Module 0's instances become one new instance at the origin with a new GUID.
 void giveFreshInstance(Model& model);
-// Reads module[index] again from its file, keeping its instances and file name.
+// Reads module[index] again from its file, keeping its instances and file name, and removes its
+// polygons without a normal. The caller clears the edit history: its steps describe the module
+// as it was.
 bool reloadModule(Session& session, int index, bool interactive);
 // The host path of a stored name: the name itself when absolute, else inside the repository.
 std::string fullPath(const Editor& editor, std::string_view storedName);
@@ -53,8 +55,10 @@ bool readDocumentWhileBusy(Editor& editor);
 enum class ReadOutcome { read, refused, outOfMemory };
 // Runs read, which reads a document (named shownName) in place of the open one. The open
 // document is set aside first, with only the program's own state (repository, recent lists,
-// settings and view options) carried over: read sets the new document's kind and path. When
-// memory runs out on the way, the document that was open comes back whole and the user is told.
+// settings and view options) carried over: read sets the new document's kind and path. What was
+// read loses its polygons without a normal, as part of the reading; the caller clears the edit
+// history. When memory runs out on the way, the document that was open comes back whole and the
+// user is told.
 ReadOutcome readInPlace(Editor& editor, std::string_view shownName,
                         const std::function<bool()>& read);
 

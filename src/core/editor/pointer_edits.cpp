@@ -7,6 +7,7 @@
 #include "editing/edit_history.hpp"
 #include "editor/canvas_edits.hpp"
 #include "editor/editor.hpp"
+#include "editor/invalid_polygons.hpp"
 #include "editor/polygon_entry.hpp"
 #include "editor/refused_edits.hpp"
 #include "formats/text_writer.hpp"
@@ -277,9 +278,11 @@ void rightClick(Editor& editor, float x, float y, KeyModifiers held) {
 
 void endGesture(Editor& editor) {
   if (!editor.gesture) return;
+  const HistoryMark before = markHistory(editor.history);
   editor.gesture->commit();
   editor.gesture.reset();
   showRefusedEdit(editor);
+  removeInvalidPolygons(editor, before);
 }
 
 }  // namespace tessarim

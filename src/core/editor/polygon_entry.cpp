@@ -8,6 +8,7 @@
 #include "editing/edit_history.hpp"
 #include "editor/editor.hpp"
 #include "editor/frame.hpp"
+#include "editor/invalid_polygons.hpp"
 #include "model/geometry.hpp"
 #include "model/model.hpp"
 
@@ -79,6 +80,7 @@ void commitEntry(Editor& editor) {
   Module& module = model.document.module[m];
   const bool change =
       e.polygonIndex >= 0 && static_cast<std::size_t>(e.polygonIndex) < module.polygons.size();
+  const HistoryMark before = markHistory(editor.history);
   Edit edit(model, editor.history, change ? "Change Polygon" : "Add Polygon");
   edit.vertices(m);
   edit.polygons(m);
@@ -120,6 +122,8 @@ void commitEntry(Editor& editor) {
   if (edit.refused()) return;
   computeStatistics(model);
   endEntry(editor);
+  // Its key or click is the action: a polygon entered without a normal goes at once.
+  removeInvalidPolygons(editor, before);
 }
 
 // Accepts the field being entered: the sides, a coordinate, or, with every corner in, the

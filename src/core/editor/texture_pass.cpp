@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "editing/edit_history.hpp"
 #include "editor/editor.hpp"
+#include "editor/refused_edits.hpp"
 #include "export/normal_map.hpp"
 #include "formats/text_writer.hpp"
 #include "images/image_files.hpp"
@@ -38,10 +40,12 @@ FileTime modificationTime(const std::string& hostPath) {
   return error ? 0 : static_cast<FileTime>(time.time_since_epoch().count());
 }
 
-void resizeCanvas0(Model& model, Module& m, int width, int height) {
-  // In developer mode ("sudo su") the texels keep their values when the canvas changes size.
+// Set 0's texels keep their place on the picture as its canvas takes the map's size; in
+// developer mode ("sudo su") they keep their values.
+void fitCanvas0(Edit& edit, Model& model, int index, int width, int height) {
+  Module& m = model.document.module[index];
   if (!model.settings.sudoSu) {
-    for (Polygon& p : m.polygons) {
+    for (Polygon& p : edit.polygons(index)) {
       for (Texel& t : p.texels) {
         if (width != m.canvasWidth && m.canvasWidth != 0)
           t.u *= static_cast<float>(m.canvasWidth) / static_cast<float>(width);
@@ -50,14 +54,14 @@ void resizeCanvas0(Model& model, Module& m, int width, int height) {
       }
     }
   }
-  m.canvasWidth = width;
-  m.canvasHeight = height;
-  m.modified = 1;
-  noteChanges(model, Change::geometry);
+  edit.moduleValue(index, m.canvasWidth) = width;
+  edit.moduleValue(index, m.canvasHeight) = height;
 }
 
-void resizeCanvas1(Model& model, Module& m, int width, int height) {
-  for (Polygon& p : m.polygons) {
+// Set 1's texels scale about the middle of its canvas.
+void fitCanvas1(Edit& edit, Model& model, int index, int width, int height) {
+  Module& m = model.document.module[index];
+  for (Polygon& p : edit.polygons(index)) {
     for (Texel& t : p.texels2) {
       if (width != 0)
         t.u = (t.u - 0.5f) * static_cast<float>(m.canvasWidth2) / static_cast<float>(width) + 0.5f;
@@ -66,10 +70,8 @@ void resizeCanvas1(Model& model, Module& m, int width, int height) {
             (t.v - 0.5f) * static_cast<float>(m.canvasHeight2) / static_cast<float>(height) + 0.5f;
     }
   }
-  m.canvasWidth2 = width;
-  m.canvasHeight2 = height;
-  m.modified = 1;
-  noteChanges(model, Change::geometry);
+  edit.moduleValue(index, m.canvasWidth2) = width;
+  edit.moduleValue(index, m.canvasHeight2) = height;
 }
 
 std::string listLine(const std::string& map, const Module& m) {
@@ -138,6 +140,30 @@ void loadSceneTextures(Editor& editor, TextureNames& names, TextureStore& store)
 
 }  // namespace
 
+void applyCanvasFits(Editor& editor) {
+  std::vector<CanvasFit>& fits = editor.frame.canvasFits;
+  if (fits.empty() || editor.gesture) return;
+  Model& model = editor.model();
+  Edit edit(model, editor.history, "Fit Canvas");
+  for (const CanvasFit& fit : fits) {
+    if (fit.module < 0 || fit.module >= model.document.wldfiles) continue;
+    const Module& m = model.document.module[fit.module];
+    const bool set0 = fit.set == 0;
+    const std::int32_t width = set0 ? m.canvasWidth : m.canvasWidth2;
+    const std::int32_t height = set0 ? m.canvasHeight : m.canvasHeight2;
+    // Changed since the pass saw it: the next pass decides again if needed.
+    if (m.filename != fit.filename || width != fit.fromWidth || height != fit.fromHeight) continue;
+    if (set0) {
+      fitCanvas0(edit, model, fit.module, fit.width, fit.height);
+    } else {
+      fitCanvas1(edit, model, fit.module, fit.width, fit.height);
+    }
+  }
+  fits.clear();
+  edit.commit();
+  showRefusedEdit(editor);
+}
+
 void releaseAllTextures(FrameState& frame, TextureNames& names, TextureStore& store) {
   for (int m = 0; m < maxModules; ++m) {
     for (int slot = 0; slot <= normalMapSlot; ++slot) {
@@ -180,6 +206,15 @@ void loadMissingTextures(Editor& editor, TextureNames& names, TextureStore& stor
     }
     if (mi >= modules) continue;
 
+    // The canvases as the maps read so far leave them; the editor applies what changed.
+    CanvasFit canvas0{
+        mi, 0, m.filename, m.canvasWidth, m.canvasHeight, m.canvasWidth, m.canvasHeight};
+    CanvasFit canvas1{
+        mi, 1, m.filename, m.canvasWidth2, m.canvasHeight2, m.canvasWidth2, m.canvasHeight2};
+    const auto fit = [](CanvasFit& canvas, int w, int h) {
+      canvas.width = w;
+      canvas.height = h;
+    };
     bool settled = false;
     for (int slot = 0; slot < mapSlotCount; ++slot) {
       const std::string& name = m.maps[slot];
@@ -206,13 +241,13 @@ void loadMissingTextures(Editor& editor, TextureNames& names, TextureStore& stor
       m.mapTimes[slot] = modificationTime(host);
       const int w = image->width, h = image->height;
       if (slot == textfile) {
-        if (w != m.canvasWidth || h != m.canvasHeight) resizeCanvas0(model, m, w, h);
+        if (w != canvas0.width || h != canvas0.height) fit(canvas0, w, h);
         settled = true;
       } else if (slot == overlayfile) {
-        if (w != m.canvasWidth2 || h != m.canvasHeight2) resizeCanvas1(model, m, w, h);
-      } else if (w != m.canvasWidth || h != m.canvasHeight) {
+        if (w != canvas1.width || h != canvas1.height) fit(canvas1, w, h);
+      } else if (w != canvas0.width || h != canvas0.height) {
         if (!settled) {
-          resizeCanvas0(model, m, w, h);
+          fit(canvas0, w, h);
           settled = true;
         } else {
           ++mismatchCount;
@@ -228,6 +263,10 @@ void loadMissingTextures(Editor& editor, TextureNames& names, TextureStore& stor
         store.upload(mi, normalMapSlot, computeNormalMap(*image, 1));
         markLoaded(frame, mi, normalMapSlot, true);
       }
+    }
+    for (CanvasFit* canvas : {&canvas0, &canvas1}) {
+      if (canvas->width != canvas->fromWidth || canvas->height != canvas->fromHeight)
+        frame.canvasFits.push_back(std::move(*canvas));
     }
   }
 

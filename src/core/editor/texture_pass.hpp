@@ -1,8 +1,9 @@
 #pragma once
 
 // The texture load pass of a frame: every map a module names and the renderer does not hold is
-// decoded and handed over; the canvases follow the maps' sizes; one notification lists the maps
-// that could not be read and the canvases that do not match.
+// decoded and handed over; the canvases are to follow the maps' sizes; one notification lists
+// the maps that could not be read and the canvases that do not match. The pass runs inside the
+// paint and edits nothing of the document: the editor applies the canvas sizes it found later.
 
 #include <array>
 #include <optional>
@@ -56,10 +57,18 @@ struct TextureNames {
 };
 
 // Runs the pass when the textures-loaded flag is clear; then sets the flag and clears
-// modulesReloaded. A map that cannot be read keeps its name in the module and is drawn as
-// missing. The terrain image ("Terrain 1") and the window colour map are loaded in the same
-// pass; one that cannot be read is announced once and the scene is drawn without it.
+// modulesReloaded. The base map (or, without one, the first other map read) sets canvas 0, the
+// overlay canvas 1: a size that differs joins frame.canvasFits. A map that cannot be read keeps
+// its name in the module and is drawn as missing. The terrain image ("Terrain 1") and the window
+// colour map are loaded in the same pass; one that cannot be read is announced once and the
+// scene is drawn without it.
 void loadMissingTextures(Editor& editor, TextureNames& names, TextureStore& store);
+
+// Gives the modules the canvas sizes the passes found, in one edit ("Fit Canvas") that the
+// history keeps like any other: set 0's texels keep their place on the picture (their values in
+// developer mode), set 1's scale about its middle. A module that changed since (another file,
+// another canvas) is left for the next pass. Waits while a drag's edit is open.
+void applyCanvasFits(Editor& editor);
 
 // Releases every texture the store holds for every module (device gone, or MIP filtering
 // changed), so that the next pass loads them again.

@@ -121,7 +121,7 @@ ExportResult exportCurrentSet(Session& session, SceneGeometry& scene, const Expo
   computeStatistics(model);
   ExportResult result;
   const GeometryBuild built = buildGeometry(model, scene);
-  reportRemovedPolygons(ui, built.removedPolygons);
+  reportRemovedPolygons(ui, built.skippedPolygons);  // left out of the DAW
   result.triangles = built.triangles;
   if (!fitsFormat(session, "the vertex count of the DAW file",
                   static_cast<std::int64_t>(scene.vertices.size()), UINT32_MAX)) {

@@ -178,8 +178,9 @@ ExportResult exportLegacySet(Session& session, SceneGeometry& scene, const Expor
   const std::optional<RuntimeName> daw = runtimeName(session, ".daw");
   if (!daw) return {};
   computeStatistics(model);
-  // The vertices carry the corner normals of a fresh build, and the triangle counts follow it.
-  reportRemovedPolygons(ui, buildGeometry(model, scene).removedPolygons);
+  // The vertices carry the corner normals of a fresh build, and the triangle counts follow it:
+  // the polygons it skips are left out.
+  reportRemovedPolygons(ui, buildGeometry(model, scene).skippedPolygons);
 
   const int modules = city     ? std::max(0, model.document.wldfiles - 1)
                       : placed ? model.document.wldfiles
@@ -187,19 +188,29 @@ ExportResult exportLegacySet(Session& session, SceneGeometry& scene, const Expor
   std::vector<ModuleRange> ranges(static_cast<std::size_t>(modules));
   ExportResult result;
   result.legacy = true;
+  // A set not written still gave its unassigned city modules their scale class.
+  const auto stopped = [&result] {
+    ExportResult none;
+    none.scaleAssigned = result.scaleAssigned;
+    return none;
+  };
   std::int64_t vertices = 0, conversions = 0;
+  // The scale class each module is written with: a city module without one is written with
+  // class 2, which the caller assigns to it.
+  std::vector<int> scaleClasses(static_cast<std::size_t>(modules));
+  for (int m = 0; m < modules; ++m) scaleClasses[m] = model.document.module[m].scaleClass;
   ByteWriter dawOut;
   dawOut.zeros(city ? 4 : 2);
   for (int m = 0; m < modules; ++m) {
-    Module& module = model.document.module[m];
+    const Module& module = model.document.module[m];
     if (hasHiddenInstance(module)) continue;
-    double kilometres = unitKilometres(module.scaleClass);
+    double kilometres = unitKilometres(scaleClasses[m]);
     if (kilometres == 1) {
       ui.messageBox(module.filename, "Scale not assigned!", MessageIcon::none, MessageButtons::ok);
       if (city) {
-        module.scaleClass = 2;
-        module.modified = 1;
-        kilometres = unitKilometres(module.scaleClass);
+        scaleClasses[m] = 2;
+        result.scaleAssigned.push_back(m);
+        kilometres = unitKilometres(scaleClasses[m]);
       }
     }
     const auto k = static_cast<float>(kilometres);
@@ -208,6 +219,7 @@ ExportResult exportLegacySet(Session& session, SceneGeometry& scene, const Expor
     const std::vector<PolygonShading>& built = scene.polygons[m];
     for (std::size_t i = 0; i < module.polygons.size(); ++i) {
       const Polygon& p = module.polygons[i];
+      if (i < built.size() && built[i].firstVertex == notDrawn) continue;
       const auto normals =
           i < built.size() ? built[i].cornerNormals : std::array<std::array<float, 3>, 4>{};
       for (int c : {2, 1, 0}) putVertex(dawOut, module, p, normals[c], c, k);
@@ -225,7 +237,7 @@ ExportResult exportLegacySet(Session& session, SceneGeometry& scene, const Expor
   // Outside a city every first vertex and triangle count of the DIX is below this total.
   if (!fitsFormat(session, "the vertex count of the DAW file", vertices,
                   city ? UINT32_MAX : UINT16_MAX))
-    return {};
+    return stopped();
   if (city) {
     dawOut.patchU32(0, static_cast<std::uint32_t>(vertices));
   } else {
@@ -236,14 +248,14 @@ ExportResult exportLegacySet(Session& session, SceneGeometry& scene, const Expor
   StagedFiles files{session.repository};
   if (!files.add(daw->host, daw->name, dawOut.str())) {
     showSaveError(session, files);
-    return {};
+    return stopped();
   }
   result.files.push_back(daw->name);
 
   int records = 0;
   if (placed) {
     const std::optional<RuntimeName> dix = runtimeName(session, ".dix");
-    if (!dix) return {};
+    if (!dix) return stopped();
     ByteWriter out;
     out.zeros(firstSlot);
     std::string spill;  // city records' last two bytes
@@ -253,10 +265,10 @@ ExportResult exportLegacySet(Session& session, SceneGeometry& scene, const Expor
         ui.messageBox("No texture assigned", "Export warning", MessageIcon::error,
                       MessageButtons::ok);
       }
-      const auto k = static_cast<float>(unitKilometres(module.scaleClass));
+      const auto k = static_cast<float>(unitKilometres(scaleClasses[m]));
       if (k == 1) {
         showScaleFailed(session);
-        return {};
+        return stopped();
       }
       for (std::size_t i = 0; i < module.instances.size(); ++i) {
         const Instance& instance = module.instances[i];
@@ -273,40 +285,41 @@ ExportResult exportLegacySet(Session& session, SceneGeometry& scene, const Expor
         ++records;
       }
     }
-    if (!fitsFormat(session, "the record count of the DIX file", records, UINT16_MAX)) return {};
+    if (!fitsFormat(session, "the record count of the DIX file", records, UINT16_MAX))
+      return stopped();
     out.u16(static_cast<std::uint16_t>(std::clamp<int>(model.document.lightCount, 0, maxLights)));
     out.bytes(spill);
     out.patchU16(0, static_cast<std::uint16_t>(records));
     out.patchU32(2, std::bit_cast<std::uint32_t>(legacyFormatValue));
     if (!files.add(dix->host, dix->name, out.str())) {
       showSaveError(session, files);
-      return {};
+      return stopped();
     }
     result.files.push_back(dix->name);
   }
 
   if (city && !model.document.rtsEnabled) {
     const std::optional<RuntimeName> rts = runtimeName(session, ".rts");
-    if (!rts) return {};
+    if (!rts) return stopped();
     if (!files.add(rts->host, rts->name, gridBlock(model))) {
       showSaveError(session, files);
-      return {};
+      return stopped();
     }
     result.files.push_back(rts->name);
   }
   if (isAssembly(model.document) && !city && holdsAnimation(model)) {
     const std::optional<RuntimeName> ani = runtimeName(session, ".ani");
-    if (!ani) return {};
+    if (!ani) return stopped();
     if (!files.add(ani->host, ani->name, animationBlock(model))) {
       showSaveError(session, files);
-      return {};
+      return stopped();
     }
     result.files.push_back(ani->name);
   }
 
   if (!files.commit()) {
     showSaveError(session, files);
-    return {};
+    return stopped();
   }
   result.written = true;
   ui.messageBox(

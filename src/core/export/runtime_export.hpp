@@ -22,6 +22,9 @@ struct ExportResult {
   bool legacy = false;             // the legacy generation was chosen
   std::vector<std::string> files;  // stored names of the files written, in writing order
   std::int64_t triangles = 0;
+  // City modules without a scale class that the legacy set was written with class 2: the
+  // document is only read, so the caller gives it to them.
+  std::vector<int> scaleAssigned;
 };
 
 // Builds the geometry into scene (the renderer's arrays; the build is always the 3D one, and

@@ -43,6 +43,17 @@ struct ViewColours {
 inline constexpr int normalMapSlot =
     9;  // after the nine map slots: the map computed from the height map
 
+// A texel canvas the texture pass found at another size than the map that sets it. The pass
+// runs while the view is drawn, where nothing edits the document: the editor applies the size
+// afterwards, as an edit.
+struct CanvasFit {
+  int module = 0;
+  int set = 0;           // 0: the canvas of texel set 0, 1: of texel set 1
+  std::string filename;  // the module's, to tell it is still the module the pass saw
+  std::int32_t fromWidth = 0, fromHeight = 0;  // the canvas as the pass found it
+  std::int32_t width = 0, height = 0;          // the map's size
+};
+
 // View values the frame cycle keeps between frames.
 struct FrameState {
   float ambient = 1.0f;  // 0..1, the time-of-day slider's value
@@ -76,11 +87,11 @@ struct FrameState {
   std::array<std::uint16_t, 256> mapsLoaded{};
   // The window colour map's size in texels / 2048 (width, height); 0 while none is held.
   std::array<float, 2> windowTexelScale{};
-  std::uint64_t sceneRevision = 0;  // steps at every geometry rebuild
-  int removedPolygons = 0;          // by rebuilds, for the window to report after the frame
-  std::uint64_t lineRevision = 0;   // steps when the line list or connector lines change
-  std::uint32_t randomState = 1;    // the frame's rand()
-  std::vector<float> phases;        // scratch: motion phases before the motion step
+  std::uint64_t sceneRevision = 0;    // steps at every geometry rebuild
+  std::vector<CanvasFit> canvasFits;  // by texture passes, for the editor to apply after them
+  std::uint64_t lineRevision = 0;     // steps when the line list or connector lines change
+  std::uint32_t randomState = 1;      // the frame's rand()
+  std::vector<float> phases;          // scratch: motion phases before the motion step
   // Kept to notice a newly opened document, whose extent is computed once.
   std::string documentSeen;
   int modulesSeen = -1;

@@ -31,25 +31,13 @@ bool cornersExist(const Module& m, const Polygon& p) {
   return true;
 }
 
-// Drops the polygons whose normal is zero, keeping the order of the rest; normals receives the
-// normal of each polygon kept. Returns how many were dropped.
-int removeInvalidPolygons(Module& m, std::vector<Vec3>& normals) {
-  normals.clear();
-  normals.reserve(m.polygons.size());
-  std::size_t kept = 0;
+// The normal of every polygon, zero for those the build skips.
+void polygonNormals(const Module& m, std::vector<Vec3>& normals) {
+  normals.resize(m.polygons.size());
   for (std::size_t i = 0; i < m.polygons.size(); ++i) {
-    const Vec3 n = cornersExist(m, m.polygons[i]) ? polygonNormal(m, static_cast<int>(i)) : Vec3{};
-    if (n == Vec3{}) continue;
-    if (kept != i) m.polygons[kept] = m.polygons[i];
-    normals.push_back(n);
-    ++kept;
+    const bool corners = cornersExist(m, m.polygons[i]);
+    normals[i] = corners ? polygonNormal(m, static_cast<int>(i)) : Vec3{};
   }
-  const int removed = static_cast<int>(m.polygons.size() - kept);
-  if (removed > 0) {
-    m.polygons.resize(kept);
-    m.modified = 1;
-  }
-  return removed;
 }
 
 // -0 and +0 are one position.
@@ -104,6 +92,7 @@ void computeCornerNormals(const Module& m, GeometryScratch& s, std::vector<Polyg
   s.groupSums.assign(groups, Vec3{});
   s.groupCounts.assign(groups, 0);
   for (std::size_t i = 0; i < m.polygons.size(); ++i) {
+    if (s.normals[i] == Vec3{}) continue;  // skipped: it is no face and no corner's friend
     const Polygon& p = m.polygons[i];
     std::array<std::uint32_t, 4> seen{};
     int seenCount = 0;
@@ -120,6 +109,10 @@ void computeCornerNormals(const Module& m, GeometryScratch& s, std::vector<Polyg
     const Polygon& p = m.polygons[i];
     PolygonShading& shading = out[i];
     const Vec3 own = s.normals[i];
+    if (own == Vec3{}) {
+      shading = PolygonShading{};
+      continue;
+    }
     for (int c = 0; c < 4; ++c) {
       Vec3 n = own;
       std::int32_t friends = 0;
@@ -153,13 +146,18 @@ void emitTriangles(const std::array<RenderVertex, 4>& corners, bool quad,
 
 // The first instance's run of the module in the 3D view, appended to out, and the module's
 // normal lines.
-void buildModuleRun(const Module& m, std::vector<PolygonShading>& shading,
-                    std::vector<RenderVertex>& out, std::vector<LineVertex>& lines) {
+void buildModuleRun(const Module& m, const std::vector<Vec3>& normals,
+                    std::vector<PolygonShading>& shading, std::vector<RenderVertex>& out,
+                    std::vector<LineVertex>& lines) {
   const std::size_t start = out.size();
   lines.clear();
   lines.reserve(m.polygons.size() * 8);
   for (std::size_t i = 0; i < m.polygons.size(); ++i) {
     const Polygon& p = m.polygons[i];
+    if (normals[i] == Vec3{}) {
+      shading[i].firstVertex = notDrawn;
+      continue;
+    }
     const TangentFrame frame = computeTangentFrame(m, static_cast<int>(i));
     const std::uint32_t colour = argb(p.colour);
     std::array<RenderVertex, 4> corners{};
@@ -259,11 +257,17 @@ TangentFrame computeTangentFrame(const Module& module, int polygon) {
   return {normalise((e1 * dv2 - e2 * dv1) * r), normalise((e2 * du1 - e1 * du2) * r)};
 }
 
-GeometryBuild buildGeometry(Model& model, SceneGeometry& scene, const GeometryOptions& options) {
+bool hasZeroNormal(const Module& module, std::size_t polygon) {
+  const Polygon& p = module.polygons[polygon];
+  return !cornersExist(module, p) || polygonNormal(module, static_cast<int>(polygon)) == Vec3{};
+}
+
+GeometryBuild buildGeometry(const Model& model, SceneGeometry& scene,
+                            const GeometryOptions& options) {
   const int set = options.texelView && options.texelMapIndex == 4 ? 1 : 0;
   GeometryScratch& s = scene.scratch;
 
-  std::size_t expected = 0;  // an upper bound: invalid polygons are not counted out yet
+  std::size_t expected = 0;  // an upper bound: skipped polygons are not counted out
   for (int m = 0; m < model.document.wldfiles; ++m) {
     const Module& module = model.document.module[m];
     std::size_t run = 0;
@@ -274,9 +278,9 @@ GeometryBuild buildGeometry(Model& model, SceneGeometry& scene, const GeometryOp
   scene.vertices.reserve(expected);
 
   std::int64_t triangles = 0;
-  int removed = 0;
+  int skipped = 0;
   for (int m = 0; m < maxModules; ++m) {
-    Module& module = model.document.module[m];
+    const Module& module = model.document.module[m];
     std::vector<LineVertex>& lines = scene.normalLines[m];
     std::vector<PolygonShading>& shading = scene.polygons[m];
     std::vector<InstanceRun>& runs = scene.instanceRuns[m];
@@ -294,10 +298,11 @@ GeometryBuild buildGeometry(Model& model, SceneGeometry& scene, const GeometryOp
       shading.resize(module.polygons.size());
       buildTexelRun(module, set, shading, scene.vertices);
     } else {
-      removed += removeInvalidPolygons(module, s.normals);
+      polygonNormals(module, s.normals);
+      skipped += static_cast<int>(std::count(s.normals.begin(), s.normals.end(), Vec3{}));
       shading.resize(module.polygons.size());
       computeCornerNormals(module, s, shading);
-      buildModuleRun(module, shading, scene.vertices, lines);
+      buildModuleRun(module, s.normals, shading, scene.vertices, lines);
     }
     const std::size_t run = scene.vertices.size() - start;
     for (std::size_t i = 0; i < module.instances.size(); ++i) {
@@ -324,7 +329,7 @@ GeometryBuild buildGeometry(Model& model, SceneGeometry& scene, const GeometryOp
   } else {
     scene.hasCanvasQuad = false;
   }
-  return {triangles, removed};
+  return {triangles, skipped};
 }
 
 void reportRemovedPolygons(Ui& ui, int removed) {

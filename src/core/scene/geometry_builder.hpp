@@ -37,20 +37,26 @@ Vec3 texelViewPosition(const Module& module, int set, Texel texel);
 std::array<Vec3, 2> texelViewEdge(const Module& module, int set,
                                   const std::array<float, 4>& texels);
 
+// A polygon whose corners are not all vertices of its module, or whose first three corners
+// give no normal (two of them at one position, or all on one line), has no face: the build
+// skips it, and the editor removes it as an edit of its own.
+bool hasZeroNormal(const Module& module, std::size_t polygon);
+
 struct GeometryBuild {
   std::int64_t triangles = 0;
-  int removedPolygons = 0;  // polygons with a zero normal, taken out of their modules
+  int skippedPolygons = 0;  // polygons with a zero normal, left out of the 3D view's runs
 };
 
-// Rebuilds the scene from every module slot in order. In the 3D view, polygons with a zero
-// normal are removed first (their module marked modified; the caller reports them once, with
-// reportRemovedPolygons), and every polygon's corner normals and friend counts are kept in
-// scene.polygons. Each instance's triangles follow its module's polygons in order: one triangle
-// (corners 0, 1, 2) per polygon and a second (2, 3, 0) for a quad.
-GeometryBuild buildGeometry(Model& model, SceneGeometry& scene,
+// Rebuilds the scene from every module slot in order; the document is only read. In the 3D view,
+// polygons with a zero normal are skipped (no triangles, no normal lines, firstVertex notDrawn,
+// and no corner's friends), and every other polygon's corner normals and friend counts are kept
+// in scene.polygons. Each instance's triangles follow its module's polygons in order: one
+// triangle (corners 0, 1, 2) per polygon and a second (2, 3, 0) for a quad.
+GeometryBuild buildGeometry(const Model& model, SceneGeometry& scene,
                             const GeometryOptions& options = {});
 
-// The message for what a build removed; nothing when it removed nothing.
+// The message for polygons removed, or left out of an export, for a zero normal; nothing when
+// there were none.
 void reportRemovedPolygons(Ui& ui, int removed);
 
 }  // namespace tessarim

@@ -20,12 +20,15 @@ struct GeometryScratch {
   std::vector<std::int32_t> groupCounts;     // per position group: polygons with a corner there
 };
 
+// The firstVertex of a polygon the 3D view's build skipped: it has no triangles in the run.
+inline constexpr std::uint32_t notDrawn = UINT32_MAX;
+
 // What the build derived of one polygon. Kept with the scene rather than the document: it is
 // rebuilt with the scene and never saved.
 struct PolygonShading {
   std::array<std::array<float, 3>, 4> cornerNormals{};
   std::array<std::int16_t, 4> cornerFriends{};  // polygons sharing the corner's position
-  std::uint32_t firstVertex = 0;                // first vertex in its instance's run
+  std::uint32_t firstVertex = 0;                // first vertex in its instance's run, or notDrawn
 };
 
 // Where the build put one instance's triangles in the scene's vertices.
