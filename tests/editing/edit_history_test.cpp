@@ -214,23 +214,32 @@ TEST_F(HistoryTest, PolygonsKeptOneByOneSwapBackWithTheAppendedCount) {
 }
 
 // Edits that say they continue the newest step join it: the step keeps what was there before
-// the first of them (a part it held already is not kept again, one it did not is added) and
-// undo and redo give back each end exactly.
+// the first of them (a part it held already is not kept again, one it did not is added, and so
+// are other polygons of a list it holds some of) and undo and redo give back each end exactly.
 TEST_F(HistoryTest, EditsThatContinueTheNewestStepJoinIt) {
+  std::vector<Polygon>& fin = f.model.document.module[1].polygons;
+  fin.push_back(fin.front());
   const std::string before = saved();
-  const auto nudge = [&](std::int64_t at, bool fin) {
+  const auto nudge = [&](std::int64_t at, const std::function<void(Edit&)>& also) {
     Edit edit(f.model, f.editor.history, "Move");
     edit.collate("hull 1", at);
     edit.placements(0)[1].location[0] += 1;
-    if (fin) edit.vertices(1)[0].x += 1;
+    also(edit);
     edit.commit();
   };
-  nudge(5000, false);
-  nudge(5400, true);
-  nudge(6400, true);  // a full window after the one before
+  const auto recolour = [](std::uint32_t polygon) {
+    return [polygon](Edit& e) {
+      const std::uint32_t touched[] = {polygon};
+      e.polygons(1, touched)[polygon].colour[0] += 0.25f;
+    };
+  };
+  nudge(5000, [](Edit&) {});
+  nudge(5400, recolour(0));
+  nudge(6400, recolour(1));  // a full window after the one before
+  nudge(6500, [](Edit& e) { e.vertices(1)[0].x += 1; });
   ASSERT_EQ(f.editor.history.size(), 1u);
-  EXPECT_EQ(f.editor.history.step(0).parts.size(), 2u);
-  EXPECT_EQ(f.model.document.module[0].instances[1].location[0], 6);
+  EXPECT_EQ(f.editor.history.step(0).parts.size(), 4u);
+  EXPECT_EQ(f.model.document.module[0].instances[1].location[0], 7);
   const std::string after = saved();
   ASSERT_TRUE(f.editor.history.undo(f.model));
   EXPECT_EQ(saved(), before);

@@ -433,16 +433,18 @@ class KeptArrangement final : public KeptPart {
   bool arranged_ = false;
 };
 
-// Whether a part kept in `parts` holds [where, where + size) as it was before them. Parts kept
-// before a rearrangement were kept in other slots and hold nothing kept after it.
+// Whether a part kept in `parts` holds [where, where + size) as it was before them; a size of 0
+// (a part that covers no whole part itself) asks for the part at `where`. Parts kept before a
+// rearrangement were kept in other slots and hold nothing kept after it.
 bool covers(const std::vector<std::unique_ptr<KeptPart>>& parts, const void* where,
             std::size_t size) {
   const auto* begin = static_cast<const char*>(where);
+  const auto* end = begin + std::max<std::size_t>(size, 1);
   for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
     const KeptPart& part = **it;
     if (part.rearranges()) return false;
     const auto* placeBegin = static_cast<const char*>(part.place());
-    if (begin >= placeBegin && begin + size <= placeBegin + part.extent()) return true;
+    if (begin >= placeBegin && end <= placeBegin + part.extent()) return true;
   }
   return false;
 }
@@ -509,8 +511,8 @@ void EditHistory::collate(Step step) {
   Step& last = steps_.back();
   for (auto& part : step.parts) {
     // What was there before this edit is what the newest step's edits left: when the step holds
-    // the part as it was before them, that stays the undo's.
-    if (covers(last.parts, part->place(), part->extent())) continue;
+    // the part as it was before them, that stays the undo's. Moved modules are never held so.
+    if (!part->rearranges() && covers(last.parts, part->place(), part->extent())) continue;
     const std::size_t bytes = part->bytes();
     last.bytes += bytes;
     bytes_ += bytes;
