@@ -31,7 +31,7 @@ class SilentUi : public Ui {
     }
   }
   std::vector<std::string> openFile(const FileFilter&, std::string_view, bool) override {
-    return {};
+    return chosen;
   }
   std::optional<std::string> saveFile(const FileFilter&, std::string_view,
                                       std::string_view) override {
@@ -40,6 +40,7 @@ class SilentUi : public Ui {
 
   int boxes = 0;
   std::string lastCaption;
+  std::vector<std::string> chosen;  // what every open dialog answers; none: cancelled
 };
 
 struct MeshShape {

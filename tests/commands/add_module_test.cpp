@@ -102,6 +102,13 @@ struct AddModule : testing::TempRepo {
     return model.document.module[s.currentModule].instances[s.currentInstance];
   }
 
+  // What a save would write: the assembly and each of its meshes.
+  std::string saved() {
+    std::string out = formatAssembly(model, false).bytes;
+    for (int m = 0; m < model.document.wldfiles; ++m) out += formatWld(model.document.module[m]);
+    return out;
+  }
+
   std::vector<std::string> messages() const {
     std::vector<std::string> out;
     for (const auto& box : ui.boxes) out.push_back(box.text);
@@ -273,6 +280,38 @@ TEST(AddModuleWld, ANewFileBecomesTheNextModule) {
     EXPECT_EQ(f.snapshot(), before);
     EXPECT_TRUE(f.model.document.module[2].filename.empty());
   }
+}
+
+// A new module's step keeps what the add changes (the slot it fills, the new instance), never a
+// copy of what the document held: its size is the same however many or large the loaded modules
+// are. The loaded meshes are not marked changed, and Undo Edit and Redo Edit give back exactly
+// what a save would write.
+TEST(AddModuleWld, TheStepKeepsOnlyWhatTheAddChanges) {
+  const auto stepBytes = [](std::size_t hullVertices, int moreModules) {
+    AddModule f;
+    f.openAssembly();
+    Module& hull = f.model.document.module[0];
+    hull.vertices.resize(hullVertices, hull.vertices[0]);
+    for (int m = 0; m < moreModules; ++m)
+      f.loadModule(2 + m, "meshes/part" + std::to_string(m) + ".wld", 1, {{{0, 0, 0}, 0}});
+    for (int m = 0; m < f.model.document.wldfiles; ++m) f.model.document.module[m].modified = 0;
+    f.write("meshes/keel.wld", meshOfClass(1));
+    const std::string before = f.saved();
+    EXPECT_EQ(f.add("meshes/keel.wld"), CommandOutcome::done);
+    EXPECT_EQ(f.editor.history.size(), 1u);
+    for (int m = 0; m < f.model.document.wldfiles; ++m)
+      EXPECT_EQ(f.model.document.module[m].modified, 0) << m;
+    const std::string after = f.saved();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(issueCommand(f.editor, cmd::undoEdit), CommandOutcome::done);
+    EXPECT_EQ(f.saved(), before);
+    EXPECT_EQ(issueCommand(f.editor, cmd::redoEdit), CommandOutcome::done);
+    EXPECT_EQ(f.saved(), after);
+    return f.editor.history.bytes();
+  };
+  const std::size_t small = stepBytes(3, 0);
+  EXPECT_EQ(stepBytes(100'000, 0), small) << "a large loaded mesh";
+  EXPECT_EQ(stepBytes(3, 100), small) << "many loaded meshes";
 }
 
 // A component module's new instance gets its empty equipment record and the systems view shows

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "commands/command_numbers.hpp"
 #include "commands/dispatch.hpp"
 #include "editor/keyboard_edits.hpp"
 #include "editor/pointer_edits.hpp"
+#include "formats/wld.hpp"
 #include "model/geometry.hpp"
 #include "support/view_fixture.hpp"
 
@@ -78,6 +80,24 @@ TEST_F(CanvasTest, ArrowKeysMoveTheTexelsByTheCanvasStep) {
   ASSERT_EQ(editor.history.size(), 3u);
   for (int k = 0; k < 3; ++k) issueCommand(editor, cmd::undoEdit);
   expectTexels(texels(0), before, "undone");
+}
+
+// A held arrow or turn key on the canvas is one step, which Undo Edit takes back whole.
+TEST_F(CanvasTest, AHeldKeyMovesOrTurnsTheTexelsInOneStep) {
+  const std::string before = formatWld(model.document.module[0]);
+  for (const KeyModifiers held : {KeyModifiers{}, KeyModifiers{true, false, false}}) {
+    const ViewKey key = held.ctrl ? ViewKey::keypad0 : ViewKey::right;
+    for (int repeat = 0; repeat < 20; ++repeat) {
+      viewKeyDown(editor, key, held);
+      repo.clock.now += 40;
+    }
+  }
+  ASSERT_EQ(editor.history.size(), 2u);
+  EXPECT_EQ(editor.history.step(0).name, "Move Texels");
+  EXPECT_EQ(editor.history.step(1).name, "Turn Texels");
+  issueCommand(editor, cmd::undoEdit);
+  issueCommand(editor, cmd::undoEdit);
+  EXPECT_EQ(formatWld(model.document.module[0]), before);
 }
 
 TEST_F(CanvasTest, KeypadKeysTurnTheTexelsWithAModifier) {

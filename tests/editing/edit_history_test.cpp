@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "commands/command_numbers.hpp"
 #include "commands/dispatch.hpp"
@@ -29,6 +32,14 @@ struct HistoryTest : ::testing::Test {
     Edit edit(f.model, f.editor.history, name);
     for (Vertex& v : edit.module(module).vertices) v.x += dx;
     edit.commit();
+  }
+
+  // What a save would write: the assembly and each of its meshes.
+  std::string saved() {
+    std::string out = formatAssembly(f.model, false).bytes;
+    for (int m = 0; m < f.model.document.wldfiles; ++m)
+      out += formatWld(f.model.document.module[m]);
+    return out;
   }
 
   EditorFixture f;
@@ -200,6 +211,157 @@ TEST_F(HistoryTest, PolygonsKeptOneByOneSwapBackWithTheAppendedCount) {
     EXPECT_EQ(formatWld(m), after) << round;
     EXPECT_EQ(m.polygons.size(), 5u);
   }
+}
+
+// Edits that say they continue the newest step join it: the step keeps what was there before
+// the first of them (a part it held already is not kept again, one it did not is added, and so
+// are other polygons of a list it holds some of) and undo and redo give back each end exactly.
+TEST_F(HistoryTest, EditsThatContinueTheNewestStepJoinIt) {
+  std::vector<Polygon>& fin = f.model.document.module[1].polygons;
+  fin.push_back(fin.front());
+  const std::string before = saved();
+  const auto nudge = [&](std::int64_t at, const std::function<void(Edit&)>& also) {
+    Edit edit(f.model, f.editor.history, "Move");
+    edit.collate("hull 1", at);
+    edit.placements(0)[1].location[0] += 1;
+    also(edit);
+    edit.commit();
+  };
+  const auto recolour = [](std::uint32_t polygon) {
+    return [polygon](Edit& e) {
+      const std::uint32_t touched[] = {polygon};
+      e.polygons(1, touched)[polygon].colour[0] += 0.25f;
+    };
+  };
+  nudge(5000, [](Edit&) {});
+  nudge(5400, recolour(0));
+  nudge(6400, recolour(1));  // a full window after the one before
+  nudge(6500, [](Edit& e) { e.vertices(1)[0].x += 1; });
+  ASSERT_EQ(f.editor.history.size(), 1u);
+  EXPECT_EQ(f.editor.history.step(0).parts.size(), 4u);
+  EXPECT_EQ(f.model.document.module[0].instances[1].location[0], 7);
+  const std::string after = saved();
+  ASSERT_TRUE(f.editor.history.undo(f.model));
+  EXPECT_EQ(saved(), before);
+  ASSERT_TRUE(f.editor.history.redo(f.model));
+  EXPECT_EQ(saved(), after);
+}
+
+// Anything else makes the next edit a step of its own.
+TEST_F(HistoryTest, OnlyTheSameActionGoingOnJoinsAStep) {
+  struct Case {
+    const char* name;
+    const char* secondName;
+    const char* secondTarget;  // "": the edit does not collate
+    std::int64_t gap;          // milliseconds after the first
+    std::function<void(EditorFixture&)> between;
+  };
+  const auto nothing = [](EditorFixture&) {};
+  const Case cases[] = {
+      {"another name", "Turn", "hull 1", 100, nothing},
+      {"another target", "Move", "hull 0", 100, nothing},
+      {"an edit that does not collate", "Move", "", 100, nothing},
+      {"later than the window", "Move", "hull 1", 1001, nothing},
+      {"a clock gone back", "Move", "hull 1", -1, nothing},
+      {"an action between", "Move", "hull 1", 100,
+       [](EditorFixture& e) { e.editor.history.endCollation(); }},
+      {"an undo and a redo between", "Move", "hull 1", 100,
+       [](EditorFixture& e) {
+         e.editor.history.undo(e.model);
+         e.editor.history.redo(e.model);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.editor.history.clear();
+    const auto edit = [&](const char* name, const char* target, std::int64_t at) {
+      Edit e(f.model, f.editor.history, name);
+      if (*target != 0) e.collate(target, at);
+      e.placements(0)[1].location[0] += 1;
+      e.commit();
+    };
+    edit("Move", "hull 1", 10'000);
+    c.between(f);
+    edit(c.secondName, c.secondTarget, 10'000 + c.gap);
+    EXPECT_EQ(f.editor.history.size(), 2u);
+  }
+  // Nor does an edit join a step that did not say it collates.
+  f.editor.history.clear();
+  shift(0, 1, "Move");
+  Edit e(f.model, f.editor.history, "Move");
+  e.collate("hull 1", 0);
+  e.placements(0)[1].location[0] += 1;
+  e.commit();
+  EXPECT_EQ(f.editor.history.size(), 2u);
+}
+
+// Rearranging the module table moves modules without copying them. Lists kept before the
+// rearrangement go back to the slots they were kept in, lists kept after it to the new ones:
+// undo and redo give back each table exactly, and so does a rollback.
+TEST_F(HistoryTest, ArrangedModulesSwapBackWithWhatWasKeptAroundThem) {
+  const std::string before = saved();
+  Module keel;
+  keel.filename = "meshes\\keel.wld";
+  keel.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  keel.instances.resize(1);
+  const auto arrange = [&](Edit& edit) {
+    edit.instances(0).pop_back();  // the hull's, in slot 0
+    std::vector<Module> added{keel};
+    const int from[] = {1, -1, 0};  // the fin first, then the keel, then the hull
+    edit.arrangeModules(from, std::move(added));
+    edit.instances(0).resize(3);  // the fin's, now in slot 0: kept again
+  };
+  {
+    Edit edit(f.model, f.editor.history, "Abandoned");
+    arrange(edit);
+  }
+  EXPECT_EQ(saved(), before);
+  {
+    Edit edit(f.model, f.editor.history, "Arrange");
+    arrange(edit);
+    edit.commit();
+  }
+  const Document& d = f.model.document;
+  ASSERT_EQ(d.wldfiles, 3);
+  EXPECT_EQ(d.module[0].filename, "meshes\\fin.wld");
+  EXPECT_EQ(d.module[0].instances.size(), 3u);
+  EXPECT_EQ(d.module[1].filename, "meshes\\keel.wld");
+  EXPECT_EQ(d.module[2].filename, "meshes\\hull.wld");
+  EXPECT_EQ(d.module[2].instances.size(), 1u);
+  EXPECT_TRUE(f.model.status.documentModified);
+  EXPECT_EQ(d.module[2].modified, 0) << "a module moved is not changed";
+  const std::string after = saved();
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(f.editor.history.undo(f.model));
+    EXPECT_EQ(saved(), before) << round;
+    EXPECT_EQ(d.wldfiles, 2);
+    EXPECT_TRUE(d.module[2].filename.empty());
+    ASSERT_TRUE(f.editor.history.redo(f.model));
+    EXPECT_EQ(saved(), after) << round;
+  }
+
+  // Removing: the module that leaves goes into the step and comes back, never copied; the table
+  // as it was is no rearrangement at all.
+  const Vertex* keelVertices = d.module[1].vertices.data();
+  {
+    Edit edit(f.model, f.editor.history, "Remove");
+    const int from[] = {0, 2};
+    edit.arrangeModules(from);
+    edit.commit();
+  }
+  EXPECT_EQ(d.wldfiles, 2);
+  EXPECT_EQ(d.module[1].filename, "meshes\\hull.wld");
+  EXPECT_TRUE(d.module[2].filename.empty());
+  ASSERT_TRUE(f.editor.history.undo(f.model));
+  EXPECT_EQ(saved(), after);
+  EXPECT_EQ(d.module[1].vertices.data(), keelVertices);
+  {
+    Edit edit(f.model, f.editor.history, "Same");
+    const int from[] = {0, 1, 2};
+    edit.arrangeModules(from);
+    EXPECT_TRUE(edit.commit().empty());
+  }
+  EXPECT_TRUE(f.editor.history.canRedo()) << "no step was made";
 }
 
 constexpr float inf = std::numeric_limits<float>::infinity();

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "commands/command_numbers.hpp"
 #include "commands/dispatch.hpp"
+#include "editor/pointer_edits.hpp"
 #include "equipment/motion.hpp"
+#include "formats/assembly.hpp"
 #include "model/instance_types.hpp"
 #include "support/view_fixture.hpp"
 
@@ -21,6 +25,7 @@ struct KeyboardTest : testing::ViewFixture {
   Instance& hull(int i) { return model.document.module[0].instances[i]; }
   Instance& fin() { return model.document.module[1].instances[0]; }
   int step() const { return instanceMoveStep(editor.frame.camera.eyeDistance); }
+  std::string saved() { return formatAssembly(model, false).bytes; }
 };
 
 TEST(AngleLattice, StepsLandOnMultiplesOfTheStep) {
@@ -109,6 +114,80 @@ TEST_F(KeyboardTest, ANudgeIsOneEditThatUndoEditTakesBack) {
   ASSERT_EQ(issueCommand(editor, cmd::undoEdit), CommandOutcome::done);
   EXPECT_EQ(hull(1).location, (std::array<float, 3>{4, 0, 0}));
   EXPECT_EQ(hull(1).orientation, (std::array<float, 3>{}));
+}
+
+// Holding a key is one step however long the hold, as long as each repeat comes within the
+// window of the one before; Undo Edit takes the whole hold back to the saved bytes.
+TEST_F(KeyboardTest, AHeldKeyIsOneStep) {
+  const struct {
+    ViewKey key;
+    KeyModifiers held;
+    const char* name;
+  } holds[] = {{ViewKey::right, none, "Move"}, {ViewKey::left, ctrl, "Turn"}};
+  for (const auto& h : holds) {
+    SCOPED_TRACE(h.name);
+    editor.history.clear();
+    const std::string before = saved();
+    for (int repeat = 0; repeat < 60; ++repeat) {
+      viewKeyDown(editor, h.key, h.held);
+      repo.clock.now += 33;  // two seconds in all
+    }
+    ASSERT_EQ(editor.history.size(), 1u);
+    EXPECT_EQ(editor.history.step(0).name, h.name);
+    const std::string after = saved();
+    ASSERT_NE(after, before);
+    ASSERT_EQ(issueCommand(editor, cmd::undoEdit), CommandOutcome::done);
+    EXPECT_EQ(saved(), before);
+    EXPECT_FALSE(editor.history.canUndo());
+    ASSERT_EQ(issueCommand(editor, cmd::redoEdit), CommandOutcome::done);
+    EXPECT_EQ(saved(), after);
+  }
+  EXPECT_EQ(hull(1).location[0], 4 + 60 * static_cast<float>(step()));
+  EXPECT_NEAR(hull(1).orientation[1], 60 * 15 * degree, 1e-4f);
+}
+
+// A press joins the step of the press before only when it is the same key on the same selection
+// within the window, with no other action between.
+TEST_F(KeyboardTest, AnotherKeySelectionActionOrAPauseStartsANewStep) {
+  const struct {
+    const char* name;
+    std::function<void(KeyboardTest&)> between;
+    ViewKey key;
+    KeyModifiers held;
+    std::size_t steps;
+  } cases[] = {
+      {"the same key, within the window", [](KeyboardTest& t) { t.repo.clock.now += 1000; },
+       ViewKey::right, none, 1},
+      {"after a pause", [](KeyboardTest& t) { t.repo.clock.now += 1001; }, ViewKey::right, none, 2},
+      {"another key", [](KeyboardTest&) {}, ViewKey::left, none, 2},
+      {"a turn", [](KeyboardTest&) {}, ViewKey::right, ctrl, 2},
+      {"another selection", [](KeyboardTest& t) { t.select(0, 0); }, ViewKey::right, none, 2},
+      {"a command", [](KeyboardTest& t) { issueCommand(t.editor, cmd::wireframes); },
+       ViewKey::right, none, 2},
+      {"a zoom key", [](KeyboardTest& t) { viewKeyDown(t.editor, ViewKey::keypadPlus, none); },
+       ViewKey::right, none, 2},
+      {"Undo Edit and Redo Edit",
+       [](KeyboardTest& t) {
+         issueCommand(t.editor, cmd::undoEdit);
+         issueCommand(t.editor, cmd::redoEdit);
+       },
+       ViewKey::right, none, 2},
+      {"a click in the view",
+       [](KeyboardTest& t) {
+         pointerPressed(t.editor, PointerButton::left, 1, 1, none);
+         pointerReleased(t.editor, PointerButton::left, 1, 1, none);
+       },
+       ViewKey::right, none, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.history.clear();
+    select(0, 1);
+    viewKeyDown(editor, ViewKey::right, none);
+    c.between(*this);
+    viewKeyDown(editor, c.key, c.held);
+    EXPECT_EQ(editor.history.size(), c.steps);
+  }
 }
 
 TEST_F(KeyboardTest, KeysThatDoNotApplyDoNothing) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -127,18 +128,22 @@ bool addWld(Editor& editor, const std::string& name) {
     loaded.instances.clear();
     if (d.wldfiles > 0 && group != 0 && current != nullptr) instance = *current;
 
-    Document& doc = edit.document();
     // A city's ground grid stays the last module: the new one takes its slot.
-    const bool moveGrid = city && doc.wldfiles > 0;
-    target = moveGrid ? doc.wldfiles - 1 : doc.wldfiles;
-    if (moveGrid) doc.module[doc.wldfiles] = std::move(doc.module[target]);
-    doc.module[target] = std::move(loaded);
-    ++doc.wldfiles;
+    const bool moveGrid = city && d.wldfiles > 0;
+    target = moveGrid ? d.wldfiles - 1 : d.wldfiles;
+    std::vector<int> from(d.wldfiles + 1u);
+    std::iota(from.begin(), from.end(), 0);
+    from[target] = -1;
+    if (moveGrid) from[target + 1] = target;
+    std::vector<Module> added;
+    added.push_back(std::move(loaded));
+    edit.arrangeModules(from, std::move(added));
     if (moveGrid) {
       edit.part(model.tileRecords, {});
-      buildGroundGrid(model, doc.wldfiles - 1);
+      edit.module(d.wldfiles - 1);  // built again, with a new GUID for its instance
+      buildGroundGrid(model, d.wldfiles - 1);
     }
-    const int newClass = doc.module[target].scaleClass;
+    const int newClass = d.module[target].scaleClass;
     if (previous >= 0 && previousClass != newClass) {
       scale(instance.location,
             carryFactor(session.ui, previousClass, newClass, "Scale issue with merge 3!",
@@ -198,6 +203,9 @@ bool mergeAsm(Editor& editor, const std::string& hostPath) {
   const int group = s.currentGroup;
 
   Edit edit(model, editor.history, "Add new module");
+  // The reader merges as it reads: it adds modules, appends instances to any module and removes
+  // those that then lie on another, adds lights and builds a city's grid again. What it touched
+  // is known only afterwards, so the document is kept whole.
   Document& d = edit.document();
   if (city) edit.part(model.tileRecords, {});
   // The reader keeps a city's ground grid last and builds it again after the merge.

@@ -121,35 +121,30 @@ Renumbering eraseInstances(Edit& edit, Document& d,
     }
     removesModule = removesModule || (touched[m] && survivors[m] == 0);
   }
-  if (removesModule) edit.document();
 
   Renumbering r;
   r.module.assign(modules, -1);
   r.index.resize(modules);
-  int nextModule = 0;
+  std::vector<int> from;  // the modules that stay, in order
   for (int m = 0; m < modules; ++m) {
     std::vector<int>& index = r.index[m];
     index.resize(d.module[m].instances.size());
     for (std::size_t i = 0, next = 0; i < index.size(); ++i)
       index[i] = marked(m, i) ? -1 : static_cast<int>(next++);
     if (touched[m]) {
-      std::vector<Instance>& list = removesModule ? d.module[m].instances : edit.instances(m);
+      // A module left without instances leaves the table whole, its instances with it.
+      if (survivors[m] == 0) continue;
+      std::vector<Instance>& list = edit.instances(m);
       std::size_t next = 0;
       for (std::size_t i = 0; i < list.size(); ++i) {
         if (index[i] >= 0) list[next++] = std::move(list[i]);
       }
       list.resize(next);
-      if (next == 0) continue;
     }
-    r.module[m] = nextModule++;
+    r.module[m] = static_cast<int>(from.size());
+    from.push_back(m);
   }
-  if (removesModule) {
-    for (int m = 0; m < modules; ++m) {
-      if (r.module[m] >= 0 && r.module[m] != m) d.module[r.module[m]] = std::move(d.module[m]);
-    }
-    for (int m = nextModule; m < modules; ++m) d.module[m] = Module{};
-    d.wldfiles = static_cast<std::uint16_t>(nextModule);
-  }
+  if (removesModule) edit.arrangeModules(from);
   return r;
 }
 

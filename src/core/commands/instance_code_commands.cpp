@@ -1,7 +1,10 @@
 #include "commands/instance_code_commands.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 #include "commands/command_table.hpp"
 #include "commands/menu_context.hpp"
@@ -21,35 +24,6 @@ int sortableModules(const Document& d) {
 // A module without instances has no first instance to rank; it ranks as an ordinary one.
 int moduleRank(const Module& m) {
   return m.instances.empty() ? 0 : drawRank(m.instances.front());
-}
-
-template <class Key>
-bool bubbleSort(Model& model, Edit& edit, int count, Key key) {
-  bool moved = false;
-  for (bool swapped = true; swapped;) {
-    swapped = false;
-    for (int i = 0; i + 1 < count; ++i) {
-      const Document& d = model.document;
-      if (!(key(d.module[i + 1]) < key(d.module[i]))) continue;
-      Document& doc = edit.document();  // the whole table renumbers
-      std::swap(doc.module[i], doc.module[i + 1]);
-      Selection& s = model.selection;
-      if (s.currentModule == i) {
-        s.currentModule = static_cast<std::int16_t>(i + 1);
-      } else if (s.currentModule == i + 1) {
-        s.currentModule = static_cast<std::int16_t>(i);
-      }
-      for (InstanceRef& r : s.selectedInstances) {
-        if (r.module == i) {
-          r.module = static_cast<std::int16_t>(i + 1);
-        } else if (r.module == i + 1) {
-          r.module = static_cast<std::int16_t>(i);
-        }
-      }
-      swapped = moved = true;
-    }
-  }
-  return moved;
 }
 
 // Writes one code into every instance the command acts on, then puts the modules in draw order:
@@ -122,9 +96,27 @@ bool sortModulesByDrawOrder(Model& model, Edit& edit) {
   const Document& d = model.document;
   if (isCity(d) && d.rtsEnabled) return false;
   const int count = sortableModules(d);
-  const bool byKey = bubbleSort(model, edit, count, [](const Module& m) { return m.sortKey; });
-  const bool byRank = bubbleSort(model, edit, count, moduleRank);
-  return byKey || byRank;
+  if (count < 2) return false;
+  // By sort key, then by draw rank; modules that compare equal keep their order.
+  std::vector<int> from(d.wldfiles);
+  std::iota(from.begin(), from.end(), 0);
+  const auto sortable = from.begin() + count;
+  std::stable_sort(from.begin(), sortable,
+                   [&](int a, int b) { return d.module[a].sortKey < d.module[b].sortKey; });
+  std::stable_sort(from.begin(), sortable,
+                   [&](int a, int b) { return moduleRank(d.module[a]) < moduleRank(d.module[b]); });
+  if (std::is_sorted(from.begin(), sortable)) return false;
+  std::vector<std::int16_t> to(from.size());
+  for (std::size_t k = 0; k < from.size(); ++k)
+    to[static_cast<std::size_t>(from[k])] = static_cast<std::int16_t>(k);
+  edit.arrangeModules(from);
+  Selection& s = model.selection;
+  const auto follow = [&](std::int16_t& m) {
+    if (m >= 0 && m < count) m = to[static_cast<std::size_t>(m)];
+  };
+  follow(s.currentModule);
+  for (InstanceRef& r : s.selectedInstances) follow(r.module);
+  return true;
 }
 
 bool setInstanceType(Editor& editor, const Command& command) {

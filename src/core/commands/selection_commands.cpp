@@ -26,14 +26,14 @@ bool stepType(Editor& editor, const Command& command, int direction) {
   if (!target) return false;
   int m = *target;
   if (model.document.module[m].instances.empty()) {
-    // Removing renumbers every later module: the edit keeps the whole document, and its report
-    // has their textures loaded again.
+    // Removing renumbers every later module; the report has their textures loaded again.
     Edit edit(model, editor.history, command.label);
-    Document& d = edit.document();
-    for (int k = m; k + 1 < d.wldfiles; ++k) d.module[k] = std::move(d.module[k + 1]);
-    --d.wldfiles;
-    d.module[d.wldfiles] = Module{};
-    if (m >= d.wldfiles) m = d.wldfiles > 0 ? 0 : -1;
+    std::vector<int> from;
+    for (int k = 0; k < count; ++k) {
+      if (k != m) from.push_back(k);
+    }
+    edit.arrangeModules(from);
+    if (m >= count - 1) m = count > 1 ? 0 : -1;
     landOnModule(model, m);
     edit.report(Change::selection);
     edit.commit();

@@ -335,6 +335,120 @@ class KeptDocument final : public KeptPart {
   Document image_;
 };
 
+// Modules moved between slots, with those that left the table or came into it. Slot k of the
+// rearranged table holds what slot source_[k] held; then each exchanged slot swaps its module
+// with the one held here: going back, the exchanges come first and the moves after them.
+class KeptArrangement final : public KeptPart {
+ public:
+  KeptArrangement(Document& document, std::span<const int> from, std::vector<Module> added)
+      : document_(document), wldfiles_(static_cast<std::uint16_t>(from.size())) {
+    const std::size_t live = document.wldfiles;
+    std::array<bool, maxModules> taken{};
+    for (std::size_t k = 0; k < from.size(); ++k) {
+      if (from[k] < 0) continue;
+      source_[k] = static_cast<std::int16_t>(from[k]);
+      taken[static_cast<std::size_t>(from[k])] = true;
+    }
+    // The other slots take the modules nothing names, in order: past both tables every slot
+    // stays where it is. A slot inside the new table gets an added or empty module, and one
+    // that takes a module leaving the table gets an empty one for it.
+    std::size_t next = 0, nextAdded = 0;
+    for (std::size_t k = 0; k < maxModules; ++k) {
+      if (k < from.size() && from[k] >= 0) continue;
+      while (taken[next]) ++next;
+      source_[k] = static_cast<std::int16_t>(next);
+      taken[next] = true;
+      if (k < from.size()) {
+        exchanged_.emplace_back(
+            k, nextAdded < added.size() ? std::move(added[nextAdded++]) : Module{});
+      } else if (next < live) {
+        exchanged_.emplace_back(k, Module{});
+      }
+      ++next;
+    }
+    for (std::size_t k = 0; k < maxModules; ++k)
+      target_[static_cast<std::size_t>(source_[k])] = static_cast<std::int16_t>(k);
+  }
+  // Constructed with the table as it was; the first swap rearranges.
+  void swap() override {
+    if (!arranged_) permute(source_);
+    for (auto& [slot, module] : exchanged_) std::swap(document_.module[slot], module);
+    if (arranged_) permute(target_);
+    std::swap(document_.wldfiles, wldfiles_);
+    arranged_ = !arranged_;
+  }
+  std::size_t bytes() const override {
+    std::size_t n = sizeof(*this) + detail::heapBytes(exchanged_);
+    for (const auto& [slot, module] : exchanged_) n += detail::heapBytes(module);
+    return n;
+  }
+  bool unchanged() const override {
+    if (!exchanged_.empty() || document_.wldfiles != wldfiles_) return false;
+    for (std::size_t k = 0; k < maxModules; ++k) {
+      if (source_[k] != static_cast<std::int16_t>(k)) return false;
+    }
+    return true;
+  }
+  const void* place() const override { return &document_.module; }
+  std::size_t extent() const override { return 0; }
+  bool rearranges() const override { return true; }
+  // A module keeps its own mark wherever it goes; the document's table changed.
+  void markModified(Model& model) const override { model.status.documentModified = true; }
+  // Moving makes no number; a module that came in is counted against the empty one it replaced.
+  void findNonFinite(std::vector<NonFiniteNumbers>& found) const override {
+    for (const auto& [slot, module] : exchanged_) {
+      if (slot >= document_.wldfiles) continue;
+      NonFiniteCount live, kept;
+      countNonFinite(document_.module[slot], live);
+      if (!live.any()) continue;
+      countNonFinite(module, kept);
+      addNonFiniteGrowth(kept, live, static_cast<int>(slot), found);
+    }
+  }
+
+ private:
+  // Slot k takes what slot from[k] holds, by following each cycle with one module in hand.
+  void permute(const std::array<std::int16_t, maxModules>& from) {
+    std::array<bool, maxModules> done{};
+    for (std::size_t start = 0; start < maxModules; ++start) {
+      if (done[start] || from[start] == static_cast<std::int16_t>(start)) continue;
+      Module hand = std::move(document_.module[start]);
+      std::size_t k = start;
+      while (true) {
+        done[k] = true;
+        const auto s = static_cast<std::size_t>(from[k]);
+        if (s == start) break;
+        document_.module[k] = std::move(document_.module[s]);
+        k = s;
+      }
+      document_.module[k] = std::move(hand);
+    }
+  }
+
+  Document& document_;
+  std::array<std::int16_t, maxModules> source_{};  // rearranged slot -> slot before
+  std::array<std::int16_t, maxModules> target_{};  // slot before -> rearranged slot
+  std::vector<std::pair<std::size_t, Module>> exchanged_;
+  std::uint16_t wldfiles_;  // the other table's count
+  bool arranged_ = false;
+};
+
+// Whether a part kept in `parts` holds [where, where + size) as it was before them; a size of 0
+// (a part that covers no whole part itself) asks for the part at `where`. Parts kept before a
+// rearrangement were kept in other slots and hold nothing kept after it.
+bool covers(const std::vector<std::unique_ptr<KeptPart>>& parts, const void* where,
+            std::size_t size) {
+  const auto* begin = static_cast<const char*>(where);
+  const auto* end = begin + std::max<std::size_t>(size, 1);
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+    const KeptPart& part = **it;
+    if (part.rearranges()) return false;
+    const auto* placeBegin = static_cast<const char*>(part.place());
+    if (begin >= placeBegin && end <= placeBegin + part.extent()) return true;
+  }
+  return false;
+}
+
 // After undo or redo the document is never taken for its saved files: what was swapped is
 // marked modified, even where that returns it to what was saved.
 Changes swapStep(Model& model, EditHistory::Step& step, bool back) {
@@ -354,13 +468,17 @@ Changes swapStep(Model& model, EditHistory::Step& step, bool back) {
 
 bool EditHistory::undo(Model& model) {
   if (!canUndo()) return false;
-  swapStep(model, steps_[--position_], true);
+  Step& step = steps_[--position_];
+  step.collation = {};
+  swapStep(model, step, true);
   return true;
 }
 
 bool EditHistory::redo(Model& model) {
   if (!canRedo()) return false;
-  swapStep(model, steps_[position_++], false);
+  Step& step = steps_[position_++];
+  step.collation = {};
+  swapStep(model, step, false);
   return true;
 }
 
@@ -379,6 +497,35 @@ void EditHistory::push(Step step) {
   steps_.push_back(std::move(step));
   position_ = steps_.size();
   trim();
+}
+
+bool EditHistory::continues(const Step& step) const {
+  if (step.collation.target.empty() || position_ == 0 || position_ != steps_.size()) return false;
+  const Step& last = steps_.back();
+  const std::int64_t since = step.collation.milliseconds - last.collation.milliseconds;
+  return last.name == step.name && last.collation.target == step.collation.target && since >= 0 &&
+         since <= collationWindow;
+}
+
+void EditHistory::collate(Step step) {
+  Step& last = steps_.back();
+  for (auto& part : step.parts) {
+    // What was there before this edit is what the newest step's edits left: when the step holds
+    // the part as it was before them, that stays the undo's. Moved modules are never held so.
+    if (!part->rearranges() && covers(last.parts, part->place(), part->extent())) continue;
+    const std::size_t bytes = part->bytes();
+    last.bytes += bytes;
+    bytes_ += bytes;
+    last.parts.push_back(std::move(part));
+  }
+  last.after = std::move(step.after);
+  last.changes |= step.changes;
+  last.collation.milliseconds = step.collation.milliseconds;
+  trim();
+}
+
+void EditHistory::endCollation() {
+  if (!steps_.empty()) steps_.back().collation = {};
 }
 
 void EditHistory::setLimit(std::size_t bytes) {
@@ -408,12 +555,7 @@ Edit::~Edit() {
 }
 
 bool Edit::kept(const void* where, std::size_t size) const {
-  const auto* begin = static_cast<const char*>(where);
-  for (const auto& part : step_.parts) {
-    const auto* placeBegin = static_cast<const char*>(part->place());
-    if (begin >= placeBegin && begin + size <= placeBegin + part->extent()) return true;
-  }
-  return false;
+  return covers(step_.parts, where, size);
 }
 
 void Edit::keep(std::unique_ptr<KeptPart> part, Changes changes) {
@@ -469,6 +611,13 @@ std::vector<Instance>& Edit::placements(int index) {
   return member(index, &Module::instances, placementChanges);
 }
 
+void Edit::arrangeModules(std::span<const int> from, std::vector<Module> added) {
+  auto part = std::make_unique<KeptArrangement>(model_.document, from, std::move(added));
+  part->swap();
+  // Modules in other slots are drawn and textured anew.
+  keep(std::move(part), contentChanges | Change::textures);
+}
+
 Document& Edit::document() {
   if (!kept(&model_.document, sizeof(Document)))
     keep(std::make_unique<KeptDocument>(model_.document), {});
@@ -496,7 +645,12 @@ Changes Edit::commit() {
   step_.after = model_.selection;
   step_.changes = changes;
   noteChanges(model_, changes);
-  if (!step_.parts.empty()) history_.push(std::move(step_));
+  if (step_.parts.empty()) return changes;
+  if (history_.continues(step_)) {
+    history_.collate(std::move(step_));
+  } else {
+    history_.push(std::move(step_));
+  }
   return changes;
 }
 

@@ -3,7 +3,8 @@
 // The edit path: every change to the document is one named transaction. What it is about to
 // change is kept first (a module, the whole document, any other part of the model); its commit
 // reports what changed and hands the kept parts to the history, which swaps them back on undo
-// and forward again on redo.
+// and forward again on redo. Successive edits that are one action of the user (the repeats of a
+// held key) collate into one step.
 
 #include <array>
 #include <cstddef>
@@ -30,16 +31,29 @@ class KeptPart {
   virtual bool unchanged() const { return false; }
   virtual const void* place() const = 0;   // the live part's address
   virtual std::size_t extent() const = 0;  // and its size, to tell parts inside it
+  // Moves modules to other slots: parts kept before it were kept in other slots, so they cover
+  // nothing kept after it.
+  virtual bool rearranges() const { return false; }
   virtual void markModified(Model& model) const = 0;
   // Adds the numbers the live contents hold more of, not finite, than the kept ones: what the
   // edit made infinite or not a number. Only the live contents are read while they are finite.
   virtual void findNonFinite(std::vector<NonFiniteNumbers>& found) const = 0;
 };
 
+// What lets a step take in later edits: the thing its edits act on, as their maker spells it
+// (the key and the selection it nudges), and when the latest of them was committed.
+struct Collation {
+  std::string target;           // empty: the step takes in nothing
+  std::int64_t milliseconds{};  // by the session's clock
+};
+
 // Committed transactions, oldest first, with a bound on the memory their kept parts take.
 class EditHistory {
  public:
   static constexpr std::size_t defaultLimit = std::size_t{512} << 20;
+  // How long after a step's latest edit another may still join it: longer than the pause
+  // before a held key repeats, shorter than a deliberate second press.
+  static constexpr std::int64_t collationWindow = 1000;  // milliseconds
 
   struct Step {
     std::string name;
@@ -47,6 +61,7 @@ class EditHistory {
     Selection before, after;
     Changes changes;
     std::size_t bytes = 0;
+    Collation collation;
   };
 
   bool canUndo() const { return position_ > 0; }
@@ -60,6 +75,14 @@ class EditHistory {
   // Drops the steps that could be redone, appends the step and drops the oldest steps while the
   // kept parts take more than the limit (the new one too, when it alone takes more).
   void push(Step step);
+  // The step continues the newest one: the same name and target, committed within the window
+  // of that step's latest edit, with nothing undone, redone or ended since.
+  bool continues(const Step& step) const;
+  // Adds the step's parts to the newest step, which keeps what it held before its first edit:
+  // a part inside one it kept already is dropped. Then bounds the memory as push does.
+  void collate(Step step);
+  // Another action of the user came between: the newest step takes in no later edit.
+  void endCollation();
   void setLimit(std::size_t bytes);
   std::size_t limit() const { return limit_; }
   std::size_t bytes() const { return bytes_; }
@@ -113,7 +136,15 @@ class Edit {
   // The module's instances for an edit that only moves or turns them (none added or removed):
   // nothing is rebuilt for it.
   std::vector<Instance>& placements(int index);
-  // The whole document, kept once; for edits that add or remove modules.
+  // Rearranges the module table: slot k then holds the module slot from[k] held or, where from[k]
+  // is -1, the next of `added` (an empty module once they run out), and wldfiles becomes
+  // from.size(). Modules no entry names leave the document into the step. Modules are moved,
+  // never copied, so adding, removing or reordering them costs no copy of their contents. Parts
+  // kept before are put back in the slots they were kept in. Every entry of `from` but -1 names
+  // a slot below maxModules, each at most once, and from.size() <= maxModules.
+  void arrangeModules(std::span<const int> from, std::vector<Module> added = {});
+  // The whole document, kept once; for an edit whose reach is known only once it is done (a
+  // merge the reader makes as it reads).
   Document& document();
   // Any other part of the model (a document value, the lights, a view option saved with the
   // document), kept before its first change, with what changing it asks for. The part is found
@@ -127,6 +158,12 @@ class Edit {
 
   // Changes that keep nothing: what the edit did besides its kept parts (selection, view).
   void report(Changes changes) { reported_ |= changes; }
+  // The edit continues the newest step when that step is the same action of the user going on:
+  // the same name and target, at most the history's window after its latest edit (the repeats
+  // of a held key). `milliseconds` is the session clock's time now.
+  void collate(std::string target, std::int64_t milliseconds) {
+    step_.collation = {std::move(target), milliseconds};
+  }
 
   // Reports what changed and hands the kept parts to the history; an edit whose parts are all
   // unchanged leaves no step. Returns what was reported. An edit that leaves a number that is

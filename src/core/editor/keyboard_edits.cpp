@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "editing/edit_history.hpp"
 #include "editor/canvas_edits.hpp"
@@ -14,6 +16,7 @@
 #include "model/instance_types.hpp"
 #include "model/model.hpp"
 #include "model/scale_class.hpp"
+#include "platform/clock.hpp"
 
 namespace tessarim {
 namespace {
@@ -102,10 +105,41 @@ std::optional<EntryKey> entryKeyOf(ViewKey key) {
   }
 }
 
+// What a key's edit acts on, spelled out: the key with its modifiers and the whole selection.
+// A held key's repeats spell it the same and join one step; another key or selection does not.
+std::string keyTarget(const Selection& s, ViewKey key, KeyModifiers held) {
+  std::string target;
+  const auto add = [&](auto value) {
+    target.append(reinterpret_cast<const char*>(&value), sizeof value);
+  };
+  add(static_cast<int>(key));
+  add(held.ctrl);
+  add(held.shift);
+  add(held.alt);
+  add(s.currentModule);
+  add(s.currentInstance);
+  add(s.currentPolygon);
+  add(s.currentGroup);
+  add(s.selectedPolygons.size());
+  for (const std::uint32_t p : s.selectedPolygons) add(p);
+  for (const InstanceRef r : s.selectedInstances) {
+    add(r.module);
+    add(r.instance);
+  }
+  return target;
+}
+
+// An edit of a key: the repeats while it is held collate into one step.
+void collateRepeats(Editor& editor, Edit& edit, ViewKey key, KeyModifiers held) {
+  edit.collate(keyTarget(editor.model().selection, key, held),
+               editor.session.clock.nowMilliseconds());
+}
+
 void canvasKeyDown(Editor& editor, ViewKey key, KeyModifiers held) {
   Model& model = editor.model();
   if (const Nudge move = moveOf(key); move.axis == 0 || move.axis == 1) {
     Edit edit(model, editor.history, "Move Texels");
+    collateRepeats(editor, edit, key, held);
     // v grows down the canvas, so Up moves the texels up the picture.
     if (move.axis == 0) {
       moveCanvasTexels(editor, edit, move.sign, 0);
@@ -120,6 +154,7 @@ void canvasKeyDown(Editor& editor, ViewKey key, KeyModifiers held) {
   const float sign = key == ViewKey::keypad0 ? -1.0f : 1.0f;
   const float angle = held.ctrl ? coarseAngle : canvasFineTurn * editor.frame.camera.texelZoom;
   Edit edit(model, editor.history, "Turn Texels");
+  collateRepeats(editor, edit, key, held);
   turnCanvasTexels(editor, edit, sign * angle);
   edit.commit();
 }
@@ -296,6 +331,7 @@ void instanceKeyDown(Editor& editor, ViewKey key, KeyModifiers held) {
   const bool fine = model.settings.sudoSu;
 
   Edit edit(model, editor.history, turn.angle >= 0 ? "Turn" : "Move");
+  collateRepeats(editor, edit, key, held);
   Placements places(edit);
   if (s.currentGroup != -1) {
     if (!turning && move.axis >= 0) {
@@ -324,7 +360,9 @@ int instanceMoveStep(float eyeDistance) {
 }
 
 bool viewKeyDown(Editor& editor, ViewKey key, KeyModifiers held) {
-  endGesture(editor);  // a drag still under way is one edit, before this one
+  // A drag still under way is one edit, before this one; without one, a held key's repeats go
+  // on joining their step.
+  if (editor.gesture) endGesture(editor);
   if (editor.editing.entryActive) {
     const std::optional<EntryKey> entry = entryKeyOf(key);
     if (entry) entryKey(editor, *entry);
@@ -334,6 +372,7 @@ bool viewKeyDown(Editor& editor, ViewKey key, KeyModifiers held) {
   Model& model = editor.model();
   const ViewOptions& view = model.settings.view;
   if (key == ViewKey::keypadPlus || key == ViewKey::keypadMinus) {
+    editor.history.endCollation();  // another key came between a held key's repeats
     const int step = key == ViewKey::keypadPlus ? -zoomStep : zoomStep;
     Camera& camera = editor.frame.camera;
     (view.texelView ? camera.texelZoomPosition : camera.zoomPosition) += step;

@@ -208,7 +208,8 @@ void pointerLeft(Editor& editor) {
   FrameInput& in = editor.frame.input;
   in.cursorInside = false;
   in.leftHeld = in.rightHeld = false;
-  endGesture(editor);
+  // Leaving is no action of its own: a key held meanwhile goes on with its step.
+  if (editor.gesture) endGesture(editor);
 }
 
 void wheelTurned(Editor& editor, int delta) {
@@ -277,6 +278,7 @@ void rightClick(Editor& editor, float x, float y, KeyModifiers held) {
 }
 
 void endGesture(Editor& editor) {
+  editor.history.endCollation();
   if (!editor.gesture) return;
   const HistoryMark before = markHistory(editor.history);
   editor.gesture->commit();

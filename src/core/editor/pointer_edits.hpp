@@ -28,7 +28,8 @@ void wheelTurned(Editor& editor, int delta);
 void leftClick(Editor& editor, float x, float y, KeyModifiers held);
 void rightClick(Editor& editor, float x, float y, KeyModifiers held);
 
-// Commits a drag's edit still open, before anything else edits or reads the history.
+// Before another action of the user (a command, a click): commits a drag's edit still open,
+// before anything else edits or reads the history, and lets no later edit join the newest step.
 void endGesture(Editor& editor);
 
 }  // namespace tessarim
