@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "editing/edit_history.hpp"
 #include "model/finite_numbers.hpp"
 #include "model/model.hpp"
@@ -58,6 +60,29 @@ void BM_VertexEditCommit(benchmark::State& state) {
   state.counters["stepMB"] = static_cast<double>(d.history.bytes()) / (1 << 20);
 }
 BENCHMARK(BM_VertexEditCommit)->Unit(benchmark::kMillisecond);
+
+// An edit of one placement among 20,000: the step keeps the module's placement list, so its size
+// is what a placement record costs.
+void BM_InstanceEditCommit(benchmark::State& state) {
+  auto model = std::make_unique<Model>();
+  model->document.kind = DocumentKind::asmfile;
+  model->document.wldfiles = 1;
+  model->document.module[0].instances.resize(20000);
+  EditHistory history;
+  for (auto _ : state) {
+    Edit edit(*model, history, "Move");
+    edit.placements(0)[10000].location[0] += 1;
+    edit.commit();
+    state.PauseTiming();
+    history.clear();
+    state.ResumeTiming();
+  }
+  Edit edit(*model, history, "Move");
+  edit.placements(0)[10000].location[0] += 1;
+  edit.commit();
+  state.counters["stepKB"] = static_cast<double>(history.bytes()) / 1024;
+}
+BENCHMARK(BM_InstanceEditCommit)->Unit(benchmark::kMicrosecond);
 
 // What a commit keeping the whole module reads to tell that the edit left every number finite.
 void BM_FiniteCheck(benchmark::State& state) {

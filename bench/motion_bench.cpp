@@ -41,9 +41,10 @@ void motionFrame(benchmark::State& state) {
   auto model = assembly(static_cast<int>(state.range(0)));
   const Matrix view = lookAtRH({0, 0, 50}, {0, 0, 0}, {0, 1, 0});
   double clock = 0;
+  Poses poses;
   for (auto _ : state) {
     clock += 0.016;
-    benchmark::DoNotOptimize(motionStep(*model, 0.016f, clock, view));
+    benchmark::DoNotOptimize(motionStep(*model, poses, 0.016f, clock, view));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -34,14 +34,14 @@ std::vector<std::pair<float, float>> cursorPoints() {
   return points;
 }
 
-void run(benchmark::State& state, const Model& model, const Matrix& view) {
+void run(benchmark::State& state, const Model& model, const Poses& poses, const Matrix& view) {
   const Matrix proj = projection();
   const auto points = cursorPoints();
   std::size_t next = 0;
   int hits = 0;
   for (auto _ : state) {
     const auto [x, y] = points[next++ % points.size()];
-    const InstancePick r = pickInstance(model, x, y, viewport, view, proj);
+    const InstancePick r = pickInstance(model, poses, x, y, viewport, view, proj);
     hits += r.module >= 0;
     benchmark::DoNotOptimize(r);
   }
@@ -56,10 +56,11 @@ void pickOneLargeInstance(benchmark::State& state) {
   model->document.wldfiles = 1;
   Module& sheet = model->document.module[0];
   sheet = makeGridModule(501);
-  Instance t;
-  t.worldMatrix = identityMatrix();
-  sheet.instances = {t};
-  run(state, *model, lookAtRH({250, -150, 450}, {250, 250, 0}, {0, 0, 1}));
+  sheet.instances.resize(1);
+  Poses poses;
+  poses.fit(model->document);
+  poses.modules[0][0].world = identityMatrix();
+  run(state, *model, poses, lookAtRH({250, -150, 450}, {250, 250, 0}, {0, 0, 1}));
 }
 BENCHMARK(pickOneLargeInstance)->Unit(benchmark::kMicrosecond);
 
@@ -98,17 +99,18 @@ void pickAmongManyInstances(benchmark::State& state) {
   model->document.wldfiles = 1;
   Module& module = model->document.module[0];
   module = ball();
+  module.instances.resize(1000);
+  Poses poses;
+  poses.fit(model->document);
   for (int i = 0; i < 1000; ++i) {
     const float column = static_cast<float>(i % 40), row = static_cast<float>(i / 40);
     const float k = 0.7f + 0.05f * static_cast<float>(i % 7);
-    Instance t;
-    t.worldMatrix = multiply(
+    poses.modules[0][i].world = multiply(
         multiply(scaling(k, k * 0.8f, k * 1.2f),
                  rotationYawPitchRoll(0.37f * column, 0.5f * row, 0.11f * static_cast<float>(i))),
         translation(-41 + 2.1f * column, -24 + 2 * row, static_cast<float>(i % 5) - 2));
-    module.instances.push_back(t);
   }
-  run(state, *model, lookAtRH({0, 0, 60}, {0, 0, 0}, {0, 1, 0}));
+  run(state, *model, poses, lookAtRH({0, 0, 60}, {0, 0, 0}, {0, 1, 0}));
 }
 BENCHMARK(pickAmongManyInstances)->Unit(benchmark::kMicrosecond);
 

@@ -26,14 +26,19 @@ void mergeSheets(benchmark::State& state) {
   for (int i = 0; i < side * side; ++i) {
     Instance t;
     t.location = {static_cast<float>(i % side) * 50, static_cast<float>(i / side) * 50, 0};
-    t.worldMatrix = translation(t.location[0], t.location[1], 0);
     sheet.instances.push_back(t);
     list.push_back({0, static_cast<std::int16_t>(i)});
+  }
+  Poses poses;
+  poses.fit(*document);
+  for (int i = 0; i < side * side; ++i) {
+    const Instance& t = sheet.instances[i];
+    poses.modules[0][i].world = translation(t.location[0], t.location[1], 0);
   }
   const RepositoryFolder repository = makeRepositoryFolder("/repo");
   std::size_t vertices = 0;
   for (auto _ : state) {
-    const WldMerge merge = mergeInstances(*document, list, repository);
+    const WldMerge merge = mergeInstances(*document, poses, list, repository);
     vertices = merge.module.vertices.size();
     benchmark::DoNotOptimize(merge.module.polygons.data());
   }

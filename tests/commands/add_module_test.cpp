@@ -233,7 +233,6 @@ TEST(AddModuleWld, ALoadedModuleGetsANewInstance) {
   EXPECT_EQ(added.group, 7);
   EXPECT_FALSE(added.guid == source);
   EXPECT_FALSE(added.guid.isNull());
-  EXPECT_EQ(added.worldMatrix, identityMatrix());
   EXPECT_TRUE(f.model.status.documentModified);
   EXPECT_TRUE(f.model.status.geometryDirty);
   EXPECT_FALSE(f.model.status.texturesLoaded);
@@ -272,7 +271,6 @@ TEST(AddModuleWld, ANewFileBecomesTheNextModule) {
     EXPECT_EQ(f.model.selection.currentGroup, -1);
     EXPECT_EQ(keel.instances[0].location, c.location);
     EXPECT_EQ(keel.instances[0].type, c.type);
-    EXPECT_EQ(keel.instances[0].worldMatrix, identityMatrix());
     EXPECT_FALSE(keel.instances[0].guid.isNull());
     EXPECT_FALSE(keel.instances[0].guid == f.model.document.module[0].instances[0].guid);
 

@@ -23,7 +23,7 @@ struct DocumentExport : ::testing::Test, testing::EditorFixture {
   DocumentExport() {
     ui.openResults.push_back({host("ships/boat.asm")});
     EXPECT_EQ(issueCommand(editor, cmd::open), CommandOutcome::done);
-    motionStep(model, 0, 0, identityMatrix());
+    motionStep(model, editor.frame.poses, 0, 0, identityMatrix());
     ui.boxes.clear();
   }
 

@@ -54,7 +54,6 @@ struct Modifiers : testing::MenuTest {
     Instance& part = m.instances[0];
     part.endLocation = {0, 0, 2};
     part.extendRate = part.retractRate = 1;
-    part.motionPhase = 0.3f;
     m.instances[1].location = m.instances[1].endLocation = {3, 0, 0};
     Module& other = module(1);
     other.scaleClass = 1;
@@ -66,6 +65,9 @@ struct Modifiers : testing::MenuTest {
     model.document.lights[0].position = {1, 2, 3};
     model.document.connectors.resize(1);
     model.document.connectors[0].farEnd = {1, 1, 1};
+    // The part runs between its ends when the dialog opens.
+    editor.frame.poses.fit(model.document);
+    editor.frame.poses.modules[0][0].phase = 0.3f;
   }
 
   Module& module(int index) { return model.document.module[index]; }
@@ -116,7 +118,8 @@ TEST_F(Modifiers, StoredDefaultsChangeNothingButTheMotionIsStillSettled) {
     EXPECT_EQ(f.editor.history.size(), 0u) << "no edit to undo";
     EXPECT_FALSE(f.model.status.documentModified);
     EXPECT_EQ(f.module(0).modified, 0);
-    EXPECT_EQ(f.module(0).instances[0].motionPhase, 1) << "extended again after the retraction";
+    EXPECT_EQ(f.editor.frame.poses.instance(0, 0).phase, 1)
+        << "extended again after the retraction";
     EXPECT_TRUE(f.model.motion.extended);
   }
 }

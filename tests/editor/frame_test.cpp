@@ -166,9 +166,11 @@ TEST_F(FrameFixture, TheBlinkClockIsAOneSecondTriangleWave) {
 
 TEST_F(FrameFixture, LightsStepTheirActiveBitWhenThePhasePassesTheInterval) {
   repo.model.document.lightCount = 1;
-  Light& light = repo.model.document.lights[0];
-  light.secondsPerCycle = 1;
-  light.cursor = 1;
+  repo.model.document.lights[0].secondsPerCycle = 1;
+  const Light stored = repo.model.document.lights[0];
+  frame.poses.fit(repo.model.document);
+  frame.poses.lights[0].cursor = 1;
+  const LightPose& light = frame.poses.lights[0];
   move(0.02f);  // phase 0.64
   EXPECT_EQ(light.cursor, 1u);
   move(0.02f);  // phase 1.28: steps, and a mask that runs out restarts at the top
@@ -177,6 +179,7 @@ TEST_F(FrameFixture, LightsStepTheirActiveBitWhenThePhasePassesTheInterval) {
   repo.model.settings.view.animateLights = false;
   move(1);
   EXPECT_NEAR(light.phase, 0.28f, 1e-5);
+  EXPECT_EQ(repo.model.document.lights[0], stored) << "the sequence runs beside the document";
 }
 
 TEST_F(FrameFixture, SlidersSetValuesAndCaptionsWhileTheirSwitchesAreOn) {

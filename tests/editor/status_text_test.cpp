@@ -32,15 +32,15 @@ struct Status : ::testing::Test {
     scene->polygons[0].resize(1);
     scene->polygons[0][0].cornerFriends = {1, 2, 1, 0};
     m.instances.resize(2);
-    m.instances[1].worldMatrix = translation(10, 0, 0);
     m.instances[1].location = {10, 0, 0};
     m.instances[1].group = 7;
-    m.instances[1].eyeDistance = 2.5f;
     m.instances[1].guid =
         Guid{0x0123ABCD, 0x1A2B, 0x3C4D, {0x5E, 0x6F, 0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x51}};
     inputs.frameStatistics = "60.00 fps";
     inputs.deviceStatistics = "device";
     inputs.residentBytes = 123456789;
+    frame.poses.fit(model.document);
+    frame.poses.modules[0][1] = {translation(10, 0, 0), 2.5f, 0};
     frame.sceneExtent = 1.5f;
     frame.camera.eyeDistance = 4;
     frame.camera.zoomPosition = 3800;

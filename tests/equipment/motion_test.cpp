@@ -55,9 +55,16 @@ struct Scene {
     return model.document.module[0].instances.back();
   }
   Instance& at(std::size_t i) { return model.document.module[0].instances[i]; }
-  void step(float dt = 0, double clock = 0, const Matrix& view = identityMatrix()) {
-    motionStep(model, dt, clock, view);
+  // The instance's pose, to set a phase before a step or read what the step made.
+  InstancePose& pose(std::size_t i) {
+    poses.fit(model.document);
+    return poses.modules[0][i];
   }
+  void step(float dt = 0, double clock = 0, const Matrix& view = identityMatrix()) {
+    if (motionStep(model, poses, dt, clock, view).reversed)
+      model.motion.extended = !model.motion.extended;
+  }
+  Poses poses;
 };
 
 TEST(MotionStep, HingedPartsSwingAboutTheirOffsetAlongTheirExtent) {
@@ -71,13 +78,12 @@ TEST(MotionStep, HingedPartsSwingAboutTheirOffsetAlongTheirExtent) {
     t.hingeAxis = {1, 2, 2};
     t.hingeOffset = {1, 0, -2};
     t.hingeAngle = 1.2f;
-    t.motionPhase = phase;
+    scene.pose(0).phase = phase;
     scene.step();
     const Vec3 h = vec(t.hingeOffset);
     Vec3 want = aboutAxis(oriented(p - h, t.orientation), vec(t.hingeAxis), 1.2f * phase) +
                 vec(t.location) + (vec(t.endLocation) - vec(t.location)) * phase + h;
-    expectNear(transformCoord(p, t.worldMatrix), want);
-    EXPECT_EQ(t.savedMatrix, t.worldMatrix);
+    expectNear(transformCoord(p, scene.pose(0).world), want);
   }
 }
 
@@ -91,11 +97,11 @@ TEST(MotionStep, PlainInstancesStayOnTheirLocationAndScaleToKilometres) {
   t.orientation = {0, 0, 0.5f};
   scene.model.motion.extended = true;
   scene.step(0.5f);
-  expectNear(transformCoord({1, 0, 0}, t.worldMatrix),
+  expectNear(transformCoord({1, 0, 0}, scene.pose(0).world),
              (aboutZ({1, 0, 0}, 0.5f) + Vec3{100, 200, 300}) * 0.0039f, 1e-6f);
   scene.model.settings.flattenY = true;
   scene.step();
-  EXPECT_FLOAT_EQ(transformCoord({1, 7, 0}, t.worldMatrix).y, 0);
+  EXPECT_FLOAT_EQ(transformCoord({1, 7, 0}, scene.pose(0).world).y, 0);
 }
 
 TEST(MotionStep, EndModesOverSeveralFrames) {
@@ -114,11 +120,12 @@ TEST(MotionStep, EndModesOverSeveralFrames) {
     Scene scene;
     Instance& t = scene.add(30);
     t.extendRate = t.retractRate = 0.375f;  // binary fractions: no rounding at the turns
+    const InstancePose& pose = scene.pose(0);
     scene.model.motion.extended = true;
     scene.model.motion.endMode = c.mode;
     for (std::size_t frame = 0; frame < c.phases.size(); ++frame) {
       scene.step(1);
-      EXPECT_NEAR(t.motionPhase, c.phases[frame], 1e-5f)
+      EXPECT_NEAR(pose.phase, c.phases[frame], 1e-5f)
           << static_cast<int>(c.mode) << " frame " << frame;
       EXPECT_EQ(scene.model.motion.extended, c.extended[frame])
           << static_cast<int>(c.mode) << " frame " << frame;
@@ -128,17 +135,32 @@ TEST(MotionStep, EndModesOverSeveralFrames) {
 
 TEST(MotionStep, TypesWithTheirOwnPhaseRules) {
   Scene scene;
-  scene.add(40).motionPhase = 0.995f;
+  scene.add(40);
   scene.add(130);
   scene.add(131);
-  scene.add(105).motionPhase = 0.25f;  // a body part below the torso has no phase
-  scene.add(34).hingeAngle = 2;
+  scene.add(105);
+  scene.pose(0).phase = 0.995f;
+  scene.pose(3).phase = 0.25f;  // a body part below the torso has no phase
   scene.step(1, 100);
-  EXPECT_NEAR(scene.at(0).motionPhase, 0.005f, 1e-5f);
-  EXPECT_NEAR(scene.at(1).motionPhase, std::fmod(100 * 0.057022728, 1.0), 1e-5);
-  EXPECT_NEAR(scene.at(2).motionPhase, std::fmod(100 * 0.0252376, 1.0), 1e-5);
-  EXPECT_EQ(scene.at(3).motionPhase, 0.25f);
-  EXPECT_FLOAT_EQ(scene.at(4).hingeAngle, 0.5235988f);
+  EXPECT_NEAR(scene.pose(0).phase, 0.005f, 1e-5f);
+  EXPECT_NEAR(scene.pose(1).phase, std::fmod(100 * 0.057022728, 1.0), 1e-5);
+  EXPECT_NEAR(scene.pose(2).phase, std::fmod(100 * 0.0252376, 1.0), 1e-5);
+  EXPECT_EQ(scene.pose(3).phase, 0.25f);
+}
+
+TEST(MotionStep, HingedTypesTurnThroughTheFixedPivotAndKeepTheirOwnAngle) {
+  for (int type : {33, 34, 35, 36}) {
+    Scene scene;
+    Instance& t = scene.add(static_cast<std::uint8_t>(type));
+    t.hingeAngle = 2;
+    t.hingeAxis = {0, 0, 1};
+    t.extendRate = t.retractRate = 0;
+    scene.pose(0).phase = 1;
+    scene.step();
+    expectNear(transformCoord({1, 0, 0}, scene.pose(0).world),
+               aboutAxis({1, 0, 0}, {0, 0, 1}, 0.5235988f));
+    EXPECT_EQ(scene.at(0).hingeAngle, 2) << "the stored angle is the file's";
+  }
 }
 
 TEST(MotionStep, BodyPartsTurnAboutTheirParentsAndFollowTheSkeletonOffset) {
@@ -163,11 +185,11 @@ TEST(MotionStep, BodyPartsTurnAboutTheirParentsAndFollowTheSkeletonOffset) {
            (vec(scene.at(1).location) - vec(scene.at(2).location));
     want = oriented(want, scene.at(2).orientation) + vec(scene.at(2).location);
     if (!prog) want = want + Vec3{3, -4, 5};
-    expectNear(transformCoord(p, scene.at(0).worldMatrix), want);
+    expectNear(transformCoord(p, scene.pose(0).world), want);
     // The torso itself: its own turn at its own place.
-    expectNear(transformCoord(p, scene.at(2).worldMatrix), oriented(p, scene.at(2).orientation) +
-                                                               vec(scene.at(2).location) +
-                                                               (prog ? Vec3{} : Vec3{3, -4, 5}));
+    expectNear(transformCoord(p, scene.pose(2).world), oriented(p, scene.at(2).orientation) +
+                                                           vec(scene.at(2).location) +
+                                                           (prog ? Vec3{} : Vec3{3, -4, 5}));
   }
 }
 
@@ -175,12 +197,12 @@ TEST(MotionStep, RecordsTheDistanceFromTheEyeAndLeavesSingleMeshesAlone) {
   Scene scene;
   scene.add(0).location = {3, 4, 0};
   scene.step(0, 0, translation(0, 0, -12));
-  EXPECT_FLOAT_EQ(scene.at(0).eyeDistance, 13);
+  EXPECT_FLOAT_EQ(scene.pose(0).eyeDistance, 13);
 
   scene.model.document.kind = DocumentKind::wldfile;
   scene.at(0).location = {0, 0, 0};
   scene.step(0, 0, translation(0, 0, -12));
-  EXPECT_FLOAT_EQ(scene.at(0).eyeDistance, 13);  // not an assembly: nothing moves
+  EXPECT_FLOAT_EQ(scene.pose(0).eyeDistance, 13);  // not an assembly: nothing moves
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(LegacyExport, QuadGivesSixVerticesInReversedOrderAndOneConversion) {
   addModule(model, "quad.wld", square, {quad});
   model.document.lightCount = 1;
   Light& light = model.document.lights[0];
-  light = {{1, 2, 3}, {0, 0, 1}, 0xFF112233, 0x0F, 0, 3.2f, 1.5f, 0, 0};
+  light = {{1, 2, 3}, {0, 0, 1}, 0xFF112233, 0x0F, 3.2f, 1.5f, 0};
   SceneGeometry scene;
 
   const ExportResult r = exportRuntimeSet(repo.session, scene);

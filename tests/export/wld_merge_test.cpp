@@ -37,10 +37,13 @@ Module& addModule(Document& d, std::vector<Vertex> vertices, std::vector<Polygon
   return m;
 }
 
-Instance& place(Module& m, std::array<float, 3> location, const Matrix& world) {
+// A new instance of the document's module m at the location, where the view would show it.
+Instance& place(Document& d, Poses& poses, Module& m, std::array<float, 3> location,
+                const Matrix& world) {
   Instance& t = m.instances.emplace_back();
   t.location = location;
-  t.worldMatrix = world;
+  poses.fit(d);
+  poses.modules[&m - d.module.data()].back().world = world;
   return t;
 }
 
@@ -63,7 +66,7 @@ struct TwoInstances : ::testing::Test {
     a.maps[textfile] = "C:\\work\\repo\\Textures\\Hull.png";
     a.canvasWidth = 512;
     a.canvasHeight = 256;
-    place(a, {10, 0, 0}, translation(10, 0, 0));
+    place(document, poses, a, {10, 0, 0}, translation(10, 0, 0));
 
     Module& b = addModule(document, {{0, 0.0009f, 0}, {2, 0, 0}, {0, 0, 3}}, {face({0, 1, 2})});
     b.maps[textfile] = "textures\\HULL.png";
@@ -76,15 +79,17 @@ struct TwoInstances : ::testing::Test {
     quarterTurn[0] = {0, 1, 0, 0};
     quarterTurn[1] = {-1, 0, 0, 0};
     quarterTurn[3] = {11, 0, 0, 1};
-    place(b, {11, -1, 1}, quarterTurn);
+    place(document, poses, b, {11, -1, 1}, quarterTurn);
   }
 
   Document document;
+
+  Poses poses;
   std::vector<InstanceRef> list{{0, 0}, {1, 0}};
 };
 
 TEST_F(TwoInstances, CornersArePlacedLessTheRoundedAverageLocationAndSharedWithinTolerance) {
-  const WldMerge merge = mergeInstances(document, list, repository);
+  const WldMerge merge = mergeInstances(document, poses, list, repository);
   const Module& m = merge.module;
 
   const std::vector<Point> vertices{{-1, 1, -1}, {0, 1, -1}, {0, 2, -1},
@@ -126,10 +131,9 @@ TEST_F(TwoInstances, OneInstanceAloneIsItsPlacedGeometryLessItsLocation) {
   // Placed in kilometres, as its class gives them, at its location.
   const float k = static_cast<float>(unitKilometres(3));
   document.module[1].instances[0].location = {100, -50, 3};
-  document.module[1].instances[0].worldMatrix =
-      multiply(translation(100, -50, 3), scaling(k, k, k));
+  poses.modules[1][0].world = multiply(translation(100, -50, 3), scaling(k, k, k));
 
-  const WldMerge merge = mergeInstances(document, one, repository);
+  const WldMerge merge = mergeInstances(document, poses, one, repository);
   const Module& m = merge.module;
   ASSERT_EQ(m.vertices.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
@@ -152,6 +156,7 @@ TEST(WldMerge, EachVariedMapIsDroppedWithOneWarningAndItsSetsCanvasWhenTheyDisag
     SCOPED_TRACE(slot);
     const int set = slot == overlayfile ? 1 : 0;
     Document document;
+    Poses poses;
     const char* names[] = {"maps\\a.png", "maps\\b.png", "maps\\c.png"};
     for (int i = 0; i < 3; ++i) {
       Polygon p = face({0, 1, 2});
@@ -162,10 +167,10 @@ TEST(WldMerge, EachVariedMapIsDroppedWithOneWarningAndItsSetsCanvasWhenTheyDisag
       m.maps[set == 1 ? textfile : overlayfile] = "maps\\shared.png";
       m.canvasWidth = m.canvasHeight = set == 0 ? 256 << i : 300;
       m.canvasWidth2 = m.canvasHeight2 = set == 1 ? 256 << i : 300;
-      place(m, {}, identityMatrix());
+      place(document, poses, m, {}, identityMatrix());
     }
     const std::vector<InstanceRef> list{{0, 0}, {1, 0}, {2, 0}};
-    const WldMerge merge = mergeInstances(document, list, repository);
+    const WldMerge merge = mergeInstances(document, poses, list, repository);
     const Module& m = merge.module;
 
     EXPECT_EQ(merge.variedMaps, std::vector<int>{slot});
@@ -195,6 +200,7 @@ TEST(WldMerge, EachVariedMapIsDroppedWithOneWarningAndItsSetsCanvasWhenTheyDisag
 // kilometre, and every location converted from its own module's units.
 TEST(WldMerge, MixedClassesGiveTheUnassignedClassWithoutMapsInKilometres) {
   Document document;
+  Poses poses;
   const int classes[] = {3, 8};
   const std::array<float, 3> locations[] = {{40000, 0, 0}, {0, 10000, 0}};
   for (int i = 0; i < 2; ++i) {
@@ -205,10 +211,10 @@ TEST(WldMerge, MixedClassesGiveTheUnassignedClassWithoutMapsInKilometres) {
     m.maps[grimefile] = "maps\\grime.png";
     const float k = static_cast<float>(unitKilometres(classes[i]));
     const auto& l = locations[i];
-    place(m, l, multiply(translation(l[0], l[1], l[2]), scaling(k, k, k)));
+    place(document, poses, m, l, multiply(translation(l[0], l[1], l[2]), scaling(k, k, k)));
   }
   const std::vector<InstanceRef> list{{0, 0}, {1, 0}};
-  const WldMerge merge = mergeInstances(document, list, repository);
+  const WldMerge merge = mergeInstances(document, poses, list, repository);
   const Module& m = merge.module;
 
   EXPECT_TRUE(merge.mixedScales);
@@ -272,6 +278,7 @@ TEST(WldMerge, SharedVerticesAreTheFirstWithinToleranceAsAWalkOverAllFinds) {
   auto lattice = [&] { return static_cast<float>(step(random)); };
   std::uniform_real_distribution<float> jitter(-0.0012f, 0.0012f);
   Document document;
+  Poses poses;
   std::vector<Vertex> vertices;
   std::vector<Polygon> polygons;
   for (int i = 0; i < 3000; ++i) {
@@ -287,7 +294,7 @@ TEST(WldMerge, SharedVerticesAreTheFirstWithinToleranceAsAWalkOverAllFinds) {
     polygons.push_back(p);
   }
   Module& m = addModule(document, vertices, polygons);
-  place(m, {}, identityMatrix());
+  place(document, poses, m, {}, identityMatrix());
 
   std::vector<Vertex> want;
   std::vector<std::uint32_t> wantCorners;
@@ -304,7 +311,7 @@ TEST(WldMerge, SharedVerticesAreTheFirstWithinToleranceAsAWalkOverAllFinds) {
     }
   }
   const std::vector<InstanceRef> list{{0, 0}};
-  const WldMerge merge = mergeInstances(document, list, repository);
+  const WldMerge merge = mergeInstances(document, poses, list, repository);
   std::vector<std::uint32_t> corners;
   for (const Polygon& p : merge.module.polygons) {
     for (int c = 0; c < 3; ++c) corners.push_back(p.vertexIndex[c]);
@@ -322,26 +329,28 @@ TEST(WldMerge, SharedVerticesAreTheFirstWithinToleranceAsAWalkOverAllFinds) {
 // Entries naming no instance and polygons naming vertices the module lacks are left out.
 TEST(WldMerge, StaleEntriesAndPolygonsOutsideTheirModuleAreLeftOut) {
   Document document;
+  Poses poses;
   Module& m =
       addModule(document, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {face({0, 1, 7}), face({0, 1, 2})});
-  place(m, {}, identityMatrix());
+  place(document, poses, m, {}, identityMatrix());
   const std::vector<InstanceRef> list{{0, 5}, {3, 0}, {-1, -1}, {0, 0}};
-  const WldMerge merge = mergeInstances(document, list, repository);
+  const WldMerge merge = mergeInstances(document, poses, list, repository);
   EXPECT_EQ(merge.module.polygons.size(), 1u);
   EXPECT_EQ(merge.module.vertices.size(), 3u);
 
   const std::vector<InstanceRef> none{{2, 0}};
-  EXPECT_TRUE(mergeInstances(document, none, repository).module.polygons.empty());
+  EXPECT_TRUE(mergeInstances(document, poses, none, repository).module.polygons.empty());
 }
 
 // A corner placed beyond the float range in the result's units is infinite, not undefined.
 TEST(WldMerge, ACornerBeyondTheFloatRangeBecomesInfinite) {
   Document document;
+  Poses poses;
   Module& m = addModule(document, {{3e38f, 0, 0}, {-3e38f, 0, 0}, {0, 1, 0}}, {face({0, 1, 2})});
   m.scaleClass = 10;  // a unit is 0.0000254 km: the matrix placing in kilometres is left out
-  place(m, {}, identityMatrix());
+  place(document, poses, m, {}, identityMatrix());
   const std::vector<InstanceRef> list{{0, 0}};
-  const WldMerge merge = mergeInstances(document, list, repository);
+  const WldMerge merge = mergeInstances(document, poses, list, repository);
   ASSERT_EQ(merge.module.vertices.size(), 3u);
   EXPECT_EQ(merge.module.vertices[0].x, std::numeric_limits<float>::infinity());
   EXPECT_EQ(merge.module.vertices[1].x, -std::numeric_limits<float>::infinity());

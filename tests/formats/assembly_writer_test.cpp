@@ -41,8 +41,7 @@ TEST(WriteAssembly, WritesTheCurrentVersionByteForByte) {
   model.document.kind = DocumentKind::asmfile;
   addPlacedModule(model, "meshes\\hull.wld", {sampleInstance()});
   model.document.lightCount = 1;
-  model.document.lights[0] =
-      Light{{1, 2, 3}, {0, 0, 1}, 0xff00ff00u, 4294967295u, 0, 2.5f, 1, 0, 12};
+  model.document.lights[0] = Light{{1, 2, 3}, {0, 0, 1}, 0xff00ff00u, 4294967295u, 2.5f, 1, 12};
   model.document.emptyWeight = 1500.5f;
   model.document.schemeFile = "schemes\\red.pal";
   model.document.modelId = -3;

@@ -161,8 +161,8 @@ TEST(Viewport, ClicksSelectKeysNudgeAndATypedTriangleAppears) {
   ASSERT_EQ(crate.instances.size(), 3u);
   const auto centreOf = [&](int instance) {
     const Camera& c = editor.frame.camera;
-    const Vec3 p =
-        project({0, 0, 0}, c.viewport, c.projection, c.view, crate.instances[instance].worldMatrix);
+    const Vec3 p = project({0, 0, 0}, c.viewport, c.projection, c.view,
+                           editor.frame.poses.instance(0, instance).world);
     return QPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
   };
   const QImage before = stillPicture();

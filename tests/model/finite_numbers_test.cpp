@@ -28,11 +28,6 @@ TEST(FiniteNumbers, StoredNumbersAreCountedByKindAndDerivedOnesNotAtAll) {
   m.boundingRadius = inf;
   m.centroid = {nan, 0, 0};
   Instance& t = m.instances[0];
-  t.worldMatrix[0][0] = inf;
-  t.savedMatrix[1][1] = nan;
-  t.rotationMatrix[2][2] = inf;
-  t.motionPhase = nan;
-  t.eyeDistance = inf;
   EXPECT_FALSE(counted(m).any());
 
   m.vertices[1].z = -inf;
@@ -52,7 +47,6 @@ TEST(FiniteNumbers, StoredNumbersAreCountedByKindAndDerivedOnesNotAtAll) {
   auto d = std::make_unique<Document>();
   d->lights[200].position[0] = inf;  // every slot: the count may be set after the edit
   d->lights[0].normal[1] = nan;
-  d->lights[0].phase = inf;  // runtime
   d->connectors.resize(1);
   d->connectors[0].nearEnd[2] = nan;
   d->streetNodes.nodes.resize(1);

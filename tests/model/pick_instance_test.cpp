@@ -24,8 +24,8 @@ struct Camera {
   static float sx(float x) { return 100 + 10 * x; }
   static float sy(float y) { return 100 - 10 * y; }
 
-  InstancePick at(const Model& model, float x, float y) const {
-    return pickInstance(model, sx(x), sy(y), viewport, view, projection);
+  InstancePick at(const Model& model, const Poses& poses, float x, float y) const {
+    return pickInstance(model, poses, sx(x), sy(y), viewport, view, projection);
   }
 };
 
@@ -38,10 +38,13 @@ Module square() {
   return m;
 }
 
-Instance placed(const Matrix& world) {
-  Instance t;
-  t.worldMatrix = world;
-  return t;
+// New instances of the module, shown by the view where the worlds put them.
+void place(Model& model, Poses& poses, int module, std::initializer_list<Matrix> worlds) {
+  for (const Matrix& world : worlds) {
+    model.document.module[module].instances.emplace_back();
+    poses.fit(model.document);
+    poses.modules[module].back().world = world;
+  }
 }
 
 std::unique_ptr<Model> assembly(int modules) {
@@ -67,10 +70,11 @@ TEST(PickInstance, TheNearestInstanceWinsAndOfTwoAtOneDistanceTheLater) {
     auto model = assembly(c.twoModules ? 2 : 1);
     Module* modules = model->document.module.data();
     modules[0] = square();
-    modules[0].instances = {placed(translation(0, 0, c.z0))};
-    Module& second = c.twoModules ? (modules[1] = square()) : modules[0];
-    second.instances.push_back(placed(translation(0, 0, c.z1)));
-    const InstancePick r = cam.at(*model, 0.2f, 0.3f);
+    Poses poses;
+    place(*model, poses, 0, {translation(0, 0, c.z0)});
+    if (c.twoModules) modules[1] = square();
+    place(*model, poses, c.twoModules ? 1 : 0, {translation(0, 0, c.z1)});
+    const InstancePick r = cam.at(*model, poses, 0.2f, 0.3f);
     EXPECT_EQ(r.module, c.module);
     EXPECT_EQ(r.instance, c.instance);
     EXPECT_EQ(r.polygon, 1);
@@ -80,15 +84,17 @@ TEST(PickInstance, TheNearestInstanceWinsAndOfTwoAtOneDistanceTheLater) {
 
 TEST(PickInstance, AnInstanceMovedOutOfTheRayIsNotHit) {
   auto model = assembly(1);
-  Module& m = model->document.module[0] = square();
-  m.instances = {placed(identityMatrix()), placed(translation(0, 0, 3))};
+  model->document.module[0] = square();
+  Poses poses;
+  place(*model, poses, 0, {identityMatrix(), translation(0, 0, 3)});
   const Camera cam;
-  EXPECT_EQ(cam.at(*model, 0, 0).instance, 1);
-  m.instances[1].worldMatrix = translation(5, 0, 3);
-  EXPECT_EQ(cam.at(*model, 0, 0).instance, 0);
+  EXPECT_EQ(cam.at(*model, poses, 0, 0).instance, 1);
+  poses.modules[0][1].world = translation(5, 0, 3);
+  EXPECT_EQ(cam.at(*model, poses, 0, 0).instance, 0);
   // Where it now is drawn it is hit.
-  const Vec3 s = project({}, cam.viewport, cam.projection, cam.view, m.instances[1].worldMatrix);
-  EXPECT_EQ(pickInstance(*model, s.x, s.y, cam.viewport, cam.view, cam.projection).instance, 1);
+  const Vec3 s = project({}, cam.viewport, cam.projection, cam.view, poses.modules[0][1].world);
+  EXPECT_EQ(pickInstance(*model, poses, s.x, s.y, cam.viewport, cam.view, cam.projection).instance,
+            1);
 }
 
 TEST(PickInstance, AnInstancePlacedAroundTheEyeIsHitAheadOfIt) {
@@ -97,8 +103,9 @@ TEST(PickInstance, AnInstancePlacedAroundTheEyeIsHitAheadOfIt) {
   auto model = assembly(1);
   Module& m = model->document.module[0] = square();
   for (Vertex& v : m.vertices) v.z -= 15;
-  m.instances = {placed(translation(0, 0, 15))};
-  const InstancePick r = Camera{}.at(*model, 0.2f, 0.3f);
+  Poses poses;
+  place(*model, poses, 0, {translation(0, 0, 15)});
+  const InstancePick r = Camera{}.at(*model, poses, 0.2f, 0.3f);
   EXPECT_EQ(r.instance, 0);
   EXPECT_NEAR(r.distance, 10, 1e-4);
 }
@@ -106,36 +113,35 @@ TEST(PickInstance, AnInstancePlacedAroundTheEyeIsHitAheadOfIt) {
 TEST(PickInstance, NothingUnderThePointIsModuleMinusOne) {
   struct Case {
     const char* what;
-    std::function<void(Model&)> build;
+    std::function<void(Model&, Poses&)> build;
   } cases[] = {
-      {"no modules", [](Model&) {}},
+      {"no modules", [](Model&, Poses&) {}},
       {"only a module without polygons",
-       [](Model& model) {
+       [](Model& model, Poses& poses) {
          model.document.wldfiles = 1;
-         Module& m = model.document.module[0];
-         m.vertices = square().vertices;
-         m.instances = {placed(translation(0, 0, 2))};
+         model.document.module[0].vertices = square().vertices;
+         place(model, poses, 0, {translation(0, 0, 2)});
        }},
       {"the square beside the ray",
-       [](Model& model) {
+       [](Model& model, Poses& poses) {
          model.document.wldfiles = 1;
          model.document.module[0] = square();
-         model.document.module[0].instances = {placed(translation(3, 0, 0))};
+         place(model, poses, 0, {translation(3, 0, 0)});
        }},
       {"the square turned away",
-       [](Model& model) {
+       [](Model& model, Poses& poses) {
          model.document.wldfiles = 1;
          model.document.module[0] = square();
-         model.document.module[0].instances = {placed(rotationX(pi))};
+         place(model, poses, 0, {rotationX(pi)});
        }},
       {"the square behind the eye",
-       [](Model& model) {
+       [](Model& model, Poses& poses) {
          model.document.wldfiles = 1;
          model.document.module[0] = square();
-         model.document.module[0].instances = {placed(translation(0, 0, 12))};
+         place(model, poses, 0, {translation(0, 0, 12)});
        }},
       {"a module with polygons but no instances",
-       [](Model& model) {
+       [](Model& model, Poses&) {
          model.document.wldfiles = 1;
          model.document.module[0] = square();
        }},
@@ -144,8 +150,9 @@ TEST(PickInstance, NothingUnderThePointIsModuleMinusOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto model = assembly(0);
-    c.build(*model);
-    const InstancePick r = cam.at(*model, 0.2f, 0.3f);
+    Poses poses;
+    c.build(*model, poses);
+    const InstancePick r = cam.at(*model, poses, 0.2f, 0.3f);
     EXPECT_EQ(r.module, -1);
     EXPECT_EQ(r.instance, -1);
     EXPECT_EQ(r.polygon, -1);
@@ -154,12 +161,12 @@ TEST(PickInstance, NothingUnderThePointIsModuleMinusOne) {
 
 TEST(PickInstance, AModuleWithoutPolygonsIsPassedOverForTheNextOne) {
   auto model = assembly(2);
-  Module& empty = model->document.module[0];
-  empty.vertices = square().vertices;
-  empty.instances = {placed(translation(0, 0, 2))};
+  model->document.module[0].vertices = square().vertices;
   model->document.module[1] = square();
-  model->document.module[1].instances = {placed(identityMatrix())};
-  const InstancePick r = Camera{}.at(*model, 0.2f, 0.3f);
+  Poses poses;
+  place(*model, poses, 0, {translation(0, 0, 2)});
+  place(*model, poses, 1, {identityMatrix()});
+  const InstancePick r = Camera{}.at(*model, poses, 0.2f, 0.3f);
   EXPECT_EQ(r.module, 1);
   EXPECT_EQ(r.instance, 0);
 }
@@ -175,7 +182,8 @@ TEST(PickInstance, AStretchedTurnedInstanceIsHitWhereItIsDrawn) {
   const Matrix world =
       multiply(multiply(scaling(6, 0.5f, 1), rotationZ(pi / 6)), translation(-2, -1, 0));
   // Behind it, a backdrop filling the view.
-  m.instances = {placed(multiply(scaling(40, 40, 1), translation(0, 0, -20))), placed(world)};
+  Poses poses;
+  place(*model, poses, 0, {multiply(scaling(40, 40, 1), translation(0, 0, -20)), world});
   const Camera cam;
   struct Case {
     Vec3 point;  // in the square's model space
@@ -184,7 +192,8 @@ TEST(PickInstance, AStretchedTurnedInstanceIsHitWhereItIsDrawn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.point.x);
     const Vec3 s = project(c.point, cam.viewport, cam.projection, cam.view, world);
-    const InstancePick r = pickInstance(*model, s.x, s.y, cam.viewport, cam.view, cam.projection);
+    const InstancePick r =
+        pickInstance(*model, poses, s.x, s.y, cam.viewport, cam.view, cam.projection);
     EXPECT_EQ(r.module, 0);
     EXPECT_EQ(r.instance, c.instance);
     EXPECT_EQ(r.polygon, 1);
@@ -217,19 +226,18 @@ TEST(PickInstance, AgreesWithPickingEveryInstance) {
   int hits = 0, trials = 0;
   for (int trial = 0; trial < 150; ++trial) {
     auto model = assembly(moduleCount(rng));
+    Poses poses;
     for (int m = 0; m < model->document.wldfiles; ++m) {
-      Module& module = model->document.module[m] = randomModule(rng);
+      model->document.module[m] = randomModule(rng);
       const int n = instanceCount(rng);
+      Matrix world{};
       for (int i = 0; i < n; ++i) {
         // One in ten repeats the previous placement: a tie.
-        if (i > 0 && percent(rng) < 10) {
-          module.instances.push_back(module.instances.back());
-          continue;
-        }
-        module.instances.push_back(placed(
-            multiply(multiply(scaling(scale(rng), scale(rng), scale(rng)),
-                              rotationYawPitchRoll(angle(rng), angle(rng), angle(rng))),
-                     translation(16 * unit(rng) - 8, 16 * unit(rng) - 8, 6 * unit(rng) - 5))));
+        if (i == 0 || percent(rng) >= 10)
+          world = multiply(multiply(scaling(scale(rng), scale(rng), scale(rng)),
+                                    rotationYawPitchRoll(angle(rng), angle(rng), angle(rng))),
+                           translation(16 * unit(rng) - 8, 16 * unit(rng) - 8, 6 * unit(rng) - 5));
+        place(*model, poses, m, {world});
       }
     }
     for (int k = 0; k < 20; ++k) {
@@ -238,13 +246,14 @@ TEST(PickInstance, AgreesWithPickingEveryInstance) {
       for (int m = 0; m < model->document.wldfiles; ++m) {
         const Module& module = model->document.module[m];
         for (std::size_t i = 0; i < module.instances.size(); ++i) {
-          const PickResult r = pick(module, module.instances[i].worldMatrix, x, y, false, 0,
+          const PickResult r = pick(module, poses.instance(m, i).world, x, y, false, 0,
                                     cam.viewport, cam.view, cam.projection);
           if (r.hitCount > 0 && (want.module < 0 || r.distance <= want.distance))
             want = {m, static_cast<int>(i), r.polygon, r.distance};
         }
       }
-      const InstancePick got = pickInstance(*model, x, y, cam.viewport, cam.view, cam.projection);
+      const InstancePick got =
+          pickInstance(*model, poses, x, y, cam.viewport, cam.view, cam.projection);
       SCOPED_TRACE(::testing::Message() << "trial " << trial << " ray " << k);
       EXPECT_EQ(got.module, want.module);
       EXPECT_EQ(got.instance, want.instance);

@@ -4,6 +4,7 @@
 
 #include "editor/frame.hpp"
 #include "model/model.hpp"
+#include "model/poses.hpp"
 #include "render/user_settings.hpp"
 
 namespace tessarim {
@@ -252,16 +253,18 @@ TEST(DrawOrder, SortedByKeyWithGlassPushedBack) {
     model.document.module[m].instances.resize(1);
   }
   model.document.module[2].instances.resize(3);
-  model.document.module[2].instances[0].type = 3;  // glass: eye distance + 3 x extent
-  model.document.module[2].instances[0].eyeDistance = 1;
+  model.document.module[2].instances[0].type = 3;   // glass: eye distance + 3 x extent
   model.document.module[2].instances[1].type = 27;  // glow: never in the scene pass
-  model.document.module[2].instances[2].eyeDistance = 5;
+  Poses poses;
+  poses.fit(model.document);
+  poses.modules[2][0].eyeDistance = 1;
+  poses.modules[2][2].eyeDistance = 5;
   std::vector<DrawItem> order;
-  drawOrder(model, 2, order);
+  drawOrder(model, poses, 2, order);
   ASSERT_EQ(order.size(), 4u);
   EXPECT_EQ(order[0].module, 0);  // unsorted: module by module
   model.settings.view.sortDrawingOrder = true;
-  drawOrder(model, 2, order);
+  drawOrder(model, poses, 2, order);
   std::vector<float> keys;
   for (const DrawItem& item : order) keys.push_back(item.key);
   EXPECT_EQ(keys, (std::vector<float>{2, 5, 7, 7}));

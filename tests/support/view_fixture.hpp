@@ -65,7 +65,7 @@ struct ViewFixture : ::testing::Test {
   Vec3 screenOf(int module, int instance, Vec3 point) {
     const Camera& c = editor.frame.camera;
     return project(point, c.viewport, c.projection, c.view,
-                   model.document.module[module].instances[instance].worldMatrix);
+                   editor.frame.poses.instance(module, instance).world);
   }
 
   void select(int module, int instance, int polygon = -1) {

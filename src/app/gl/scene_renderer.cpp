@@ -503,7 +503,7 @@ void SceneRenderer::loadReentry(Editor& editor) {
 
 void SceneRenderer::drawScene(Editor& editor) {
   const Model& model = editor.model();
-  drawOrder(model, editor.frame.sceneExtent, order_);
+  drawOrder(model, editor.frame.poses, editor.frame.sceneExtent, order_);
   sortedSelection(model.selection, selectedKeys_);
   glBindVertexArray(sceneVao_);
   for (const DrawItem& item : order_) drawInstance(editor, item.module, item.instance);
@@ -523,7 +523,8 @@ void SceneRenderer::drawInstance(Editor& editor, int m, int i) {
   const InstanceRun run = instanceRun(editor.scene, m, static_cast<std::size_t>(i));
   const GLint first = run.firstSceneVertex;
   const GLsizei count = run.triangleCount * 3;
-  const Matrix wvp = multiply(multiply(t.worldMatrix, f.camera.view), projection_);
+  const Matrix& world = f.poses.instance(m, i).world;
+  const Matrix wvp = multiply(multiply(world, f.camera.view), projection_);
   glBindVertexArray(sceneVao_);
   if (plan.cull) {
     glEnable(GL_CULL_FACE);
@@ -570,7 +571,7 @@ void SceneRenderer::drawInstance(Editor& editor, int m, int i) {
     }
   }
   if (plan.depthAlways) glDepthFunc(GL_ALWAYS);
-  shade(editor, plan, m, i, t.worldMatrix);
+  shade(editor, plan, m, i, world);
 
   glDisable(GL_BLEND);
   glDepthFunc(GL_LESS);
@@ -864,7 +865,7 @@ void SceneRenderer::drawOverlays(Editor& editor) {
       for (std::size_t i = 0; i < module.instances.size(); ++i) {
         if (!view.allModules && !(s.currentModule == m && s.currentInstance == static_cast<int>(i)))
           continue;
-        useFixed(multiply(module.instances[i].worldMatrix, viewProj), 0, {1, 1, 1, 1});
+        useFixed(multiply(f.poses.instance(m, i).world, viewProj), 0, {1, 1, 1, 1});
         drawRange(normalFirst_[m], normalCount_[m], GL_LINES);
       }
     }
@@ -919,8 +920,9 @@ void SceneRenderer::drawLights(Editor& editor) {
   const Vec3 camera = f.camera.direction;
   for (int i = 0; i < count; ++i) {
     const Light& light = model.document.lights[i];
+    const LightPose& sequence = f.poses.light(i);
     const bool lit =
-        !view.animateLights || (light.sequence & light.cursor) != 0 || light.effectType == 1.5f;
+        !view.animateLights || (light.sequence & sequence.cursor) != 0 || light.effectType == 1.5f;
     const bool shown = !isAssembly(model.document) || light.attached < 1 ||
                        (light.attached % 2 != 0 && model.motion.extended);
     if (!lit || !shown) continue;
@@ -929,7 +931,7 @@ void SceneRenderer::drawLights(Editor& editor) {
     float facing = dot(normal, camera);
     if (light.effectType == 1.5f) {
       const float turn =
-          light.secondsPerCycle != 0 ? light.phase * 2 * pi / light.secondsPerCycle : 0;
+          light.secondsPerCycle != 0 ? sequence.phase * 2 * pi / light.secondsPerCycle : 0;
       facing = dot(transformNormal({-1, 0, 0}, rotationAxis(normalise(normal), turn)), camera);
       facing = std::abs(facing);
     }

@@ -151,7 +151,6 @@ bool addWld(Editor& editor, const std::string& name) {
     }
   }
   instance.guid = newGuid();
-  instance.worldMatrix = identityMatrix();
 
   if (city && group == 0) {
     // A building of its own, standing on the grid's selected cell.

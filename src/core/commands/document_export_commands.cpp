@@ -75,7 +75,8 @@ bool exportMergedWld(Editor& editor, const Command&) {
   if (!placesModules(model.document)) return false;
   const std::vector<InstanceRef> list = takeWldExportList(model);
   if (list.empty()) return false;
-  WldMerge merge = mergeInstances(model.document, list, editor.session.repository);
+  WldMerge merge =
+      mergeInstances(model.document, editor.frame.poses, list, editor.session.repository);
   for (int slot : merge.variedMaps) warnOfExport(ui, mapVariationWarnings[slot]);
   if (merge.mixedScales) {
     warnOfExport(ui,

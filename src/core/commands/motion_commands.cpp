@@ -108,7 +108,7 @@ bool calculateNormal(Editor& editor, const Command&) {
   if (sel.currentInstance < 0 ||
       static_cast<std::size_t>(sel.currentInstance) >= module.instances.size())
     return false;
-  const Matrix& world = module.instances[sel.currentInstance].worldMatrix;
+  const Matrix& world = editor.frame.poses.instance(sel.currentModule, sel.currentInstance).world;
   const Camera& camera = editor.frame.camera;
   const FrameInput& pointer = editor.frame.input;
   const PickResult hit = pick(module, world, pointer.pointerX, pointer.pointerY, false, 0,
@@ -126,7 +126,10 @@ namespace {
 constexpr float settleSeconds = 999;
 
 void settleMotion(Editor& editor) {
-  motionStep(editor.model(), settleSeconds, editor.frame.clockSeconds, editor.frame.camera.view);
+  Model& model = editor.model();
+  const MotionStep step = motionStep(model, editor.frame.poses, settleSeconds,
+                                     editor.frame.clockSeconds, editor.frame.camera.view);
+  if (step.reversed) model.motion.extended = !model.motion.extended;
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ void rebuildGeometry(const FrameParts& parts) {
   Model& model = parts.model;
   FrameState& f = parts.frame;
   const bool texelView = model.settings.view.texelView;
-  if (!texelView) motionStep(model, 0, f.clockSeconds, f.camera.view);
+  if (!texelView) motionStep(model, f.poses, 0, f.clockSeconds, f.camera.view);
   GeometryOptions options;
   options.texelView = texelView;
   options.texelMapIndex = model.settings.view.texelMapIndex;
@@ -150,14 +150,16 @@ void advanceBlink(FrameState& f, float elapsed) {
   }
 }
 
-void animateLights(Model& model, float elapsed) {
-  for (int i = 0; i < std::clamp<int>(model.document.lightCount, 0, maxLights); ++i) {
-    Light& light = model.document.lights[i];
-    light.phase += elapsed * 32;
-    if (light.phase > light.secondsPerCycle) {
-      light.phase -= light.secondsPerCycle;
-      light.cursor >>= 1;
-      if (light.cursor == 0) light.cursor = 0x40000000;
+void animateLights(const Model& model, Poses& poses, float elapsed) {
+  poses.fit(model.document);
+  for (std::size_t i = 0; i < poses.lights.size(); ++i) {
+    const Light& light = model.document.lights[i];
+    LightPose& pose = poses.lights[i];
+    pose.phase += elapsed * 32;
+    if (pose.phase > light.secondsPerCycle) {
+      pose.phase -= light.secondsPerCycle;
+      pose.cursor >>= 1;
+      if (pose.cursor == 0) pose.cursor = 0x40000000;
     }
   }
 }
@@ -191,33 +193,21 @@ bool flickers(const Model& model) {
 
 // Runs the motion step; says whether any phase moved.
 bool stepMotion(Model& model, FrameState& f, float elapsed) {
-  if (!placesModules(model.document)) {
-    // A single mesh is never moved: its one instance sits at the origin in kilometres.
-    Module& m = model.document.module[0];
-    const float k = static_cast<float>(unitKilometres(m.scaleClass));
-    const Settings& s = model.settings;
-    for (Instance& t : m.instances) {
-      t.worldMatrix = scaling(s.flattenX ? 0 : k, s.flattenY ? 0 : k, s.flattenZ ? 0 : k);
-      t.eyeDistance = length(transformCoord({}, f.camera.view));
-    }
-    return false;
+  if (placesModules(model.document)) {
+    const MotionStep step = motionStep(model, f.poses, elapsed, f.clockSeconds, f.camera.view);
+    if (step.reversed) model.motion.extended = !model.motion.extended;
+    return step.moved;
   }
-  f.phases.clear();
-  for (int m = 0; m < model.document.wldfiles; ++m) {
-    for (const Instance& t : model.document.module[m].instances) f.phases.push_back(t.motionPhase);
+  // A single mesh is never moved: its one instance sits at the origin in kilometres.
+  f.poses.fit(model.document);
+  if (f.poses.modules.empty()) return false;
+  const float k = static_cast<float>(unitKilometres(model.document.module[0].scaleClass));
+  const Settings& s = model.settings;
+  for (InstancePose& pose : f.poses.modules[0]) {
+    pose.world = scaling(s.flattenX ? 0 : k, s.flattenY ? 0 : k, s.flattenZ ? 0 : k);
+    pose.eyeDistance = length(transformCoord({}, f.camera.view));
   }
-  motionStep(model, elapsed, f.clockSeconds, f.camera.view);
-  std::size_t i = 0;
-  bool moved = false;
-  for (int m = 0; m < model.document.wldfiles && !moved; ++m) {
-    for (const Instance& t : model.document.module[m].instances) {
-      if (t.motionPhase != f.phases[i++]) {
-        moved = true;
-        break;
-      }
-    }
-  }
-  return moved;
+  return false;
 }
 
 }  // namespace
@@ -304,7 +294,7 @@ void frameMove(const FrameParts& parts, float elapsedSeconds) {
   }
   advanceBlink(f, elapsedSeconds);
   advanceEntrySlide(parts.editing, elapsedSeconds);
-  if (view.animateLights) animateLights(model, elapsedSeconds);
+  if (view.animateLights) animateLights(model, f.poses, elapsedSeconds);
   // Street nodes take the elapsed time here once the street-node graph is drawn.
   const bool moved = stepMotion(model, f, elapsedSeconds);
   f.animating = sceneAnimates(parts, moved) || flickers(model);
@@ -319,7 +309,8 @@ Matrix graphPaperWorld(const Model& model, const FrameState& frame) {
   // Instance matrices already carry the module's scale, so the quad is placed by them alone.
   const bool instanceOk =
       s.currentInstance >= 0 && static_cast<std::size_t>(s.currentInstance) < m.instances.size();
-  const Matrix placed = instanceOk ? m.instances[s.currentInstance].worldMatrix : scaling(k, k, k);
+  const Matrix placed = instanceOk ? frame.poses.instance(s.currentModule, s.currentInstance).world
+                                   : scaling(k, k, k);
   return multiply(translation(0, 0, static_cast<float>(frame.camera.graphHeight)), placed);
 }
 

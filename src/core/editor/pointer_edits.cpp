@@ -43,8 +43,9 @@ int polygonUnder(Editor& editor, float x, float y) {
   const Module& module = model.document.module[s.currentModule];
   const Camera& camera = editor.frame.camera;
   const bool texel = model.settings.view.texelView;
-  const PickResult hit = pick(module, module.instances[s.currentInstance].worldMatrix, x, y, texel,
-                              canvasSet(editor), camera.viewport, camera.view, camera.projection);
+  const Matrix& world = editor.frame.poses.instance(s.currentModule, s.currentInstance).world;
+  const PickResult hit = pick(module, world, x, y, texel, canvasSet(editor), camera.viewport,
+                              camera.view, camera.projection);
   return hit.hitCount > 0 ? hit.polygon : -1;
 }
 
@@ -87,13 +88,13 @@ std::string vectorText(Vec3 v) {
 
 // A developer's aid for a one-polygon hull map: the quad's corners in the world and the eye,
 // written as the runtime's camera set-up takes them.
-void showScreenCorners(Editor& editor, const Module& module, const Instance& t) {
+void showScreenCorners(Editor& editor, const Module& module, const Matrix& world) {
   const Polygon& p = module.polygons.front();
   const auto corner = [&](int k) {
     const std::uint32_t index = p.vertexIndex[static_cast<std::size_t>(k)];
     if (index >= module.vertices.size()) return Vec3{};
     const Vertex& v = module.vertices[index];
-    return transformCoord({v.x, v.y, v.z}, t.worldMatrix);
+    return transformCoord({v.x, v.y, v.z}, world);
   };
   const Vec3 ll = corner(0), lr = corner(1), ur = corner(2), ul = corner(3);
   const auto toWorld = inverse(editor.frame.camera.view);
@@ -239,8 +240,8 @@ void rightClick(Editor& editor, float x, float y, KeyModifiers held) {
   if (model.settings.view.texelView) return canvasRightClick(editor, x, y);
   Selection& s = model.selection;
   const Camera& camera = editor.frame.camera;
-  const InstancePick picked =
-      pickInstance(model, x, y, camera.viewport, camera.view, camera.projection);
+  const InstancePick picked = pickInstance(model, editor.frame.poses, x, y, camera.viewport,
+                                           camera.view, camera.projection);
   const bool any = validInstance(model, picked.module, picked.instance);
   const InstanceRef ref{static_cast<std::int16_t>(picked.module),
                         static_cast<std::int16_t>(picked.instance)};
@@ -248,7 +249,8 @@ void rightClick(Editor& editor, float x, float y, KeyModifiers held) {
     const Module& module = model.document.module[picked.module];
     const Instance& t = module.instances[picked.instance];
     if (t.type == instance_type::hullMap && module.polygons.size() == 1)
-      return showScreenCorners(editor, module, t);
+      return showScreenCorners(editor, module,
+                               editor.frame.poses.instance(picked.module, picked.instance).world);
   }
   if (held.ctrl) {
     if (any) toggleInstance(s, ref);

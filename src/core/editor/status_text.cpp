@@ -45,8 +45,8 @@ float axis(Vec3 v, int a) {
   return a == 0 ? v.x : a == 1 ? v.y : v.z;
 }
 
-void polygonLines(const Model& model, const SceneGeometry& scene, const EditingState& editing,
-                  Column& out) {
+void polygonLines(const Model& model, const Poses& poses, const SceneGeometry& scene,
+                  const EditingState& editing, Column& out) {
   const Selection& s = model.selection;
   const Module& m = model.document.module[s.currentModule];
   const Polygon& p = m.polygons[s.currentPolygon];
@@ -86,7 +86,8 @@ void polygonLines(const Model& model, const SceneGeometry& scene, const EditingS
   }
   const bool instanceOk =
       s.currentInstance >= 0 && static_cast<std::size_t>(s.currentInstance) < m.instances.size();
-  const Matrix world = instanceOk ? m.instances[s.currentInstance].worldMatrix : identityMatrix();
+  const Matrix world =
+      instanceOk ? poses.instance(s.currentModule, s.currentInstance).world : identityMatrix();
   const int sides = cornerCount(p);
   for (int k = 1; k <= sides; ++k) {
     const int c = k - 1;
@@ -123,7 +124,7 @@ void polygonLines(const Model& model, const SceneGeometry& scene, const EditingS
   }
 }
 
-void instanceLines(const Model& model, Column& out) {
+void instanceLines(const Model& model, const Poses& poses, Column& out) {
   const Selection& s = model.selection;
   const bool placed = placesModules(model.document);
   if (s.selectedInstances.size() > 1) {
@@ -157,8 +158,8 @@ void instanceLines(const Model& model, Column& out) {
   if (m.componentType > 0) {
     out.add("Component: " + guidText(t.guid));
   } else {
-    out.add(
-        formatText("Instance: %S (%i, %.3f)", guidText(t.guid), s.currentInstance, t.eyeDistance));
+    out.add(formatText("Instance: %S (%i, %.3f)", guidText(t.guid), s.currentInstance,
+                       poses.instance(s.currentModule, s.currentInstance).eyeDistance));
   }
   out.add(formatText("Location: %f %f %f", t.location[0], t.location[1], t.location[2]));
   if (t.group > 0) out.add(formatText("Group: %i", t.group));
@@ -291,8 +292,9 @@ std::vector<StatusLine> statusLines(const Model& model, const FrameState& frame,
     const Module& m = model.document.module[s.currentModule];
     const Polygon& p = m.polygons[s.currentPolygon];
     const Vec3 d = frame.camera.direction;
-    const Vec3 n = normalise(transformNormal(polygonNormal(m, s.currentPolygon),
-                                             m.instances[s.currentInstance].worldMatrix));
+    const Vec3 n =
+        normalise(transformNormal(polygonNormal(m, s.currentPolygon),
+                                  frame.poses.instance(s.currentModule, s.currentInstance).world));
     const float facing = dot(d, n);
     out.add(formatText(
         "Headlight %.3f %.3f %.3f  Normal %.3f %.3f %.3f  Dot %.3f (%.3f)  Shading: %s", d.x, d.y,
@@ -331,14 +333,14 @@ std::vector<StatusLine> statusLines(const Model& model, const FrameState& frame,
   }
 
   if (polygonOk) {
-    polygonLines(model, scene, editing, out);
+    polygonLines(model, frame.poses, scene, editing, out);
   } else if (s.currentPolygon == -2) {
     out.add("Use left/right mouse button to pick a polygon/module...");
     out.add(formatText("You currently have %i polygons selected!",
                        static_cast<int>(s.selectedPolygons.size())));
   } else if (model.document.wldfiles > 0) {
     out.add("Use left/right mouse button to pick a polygon/module...");
-    instanceLines(model, out);
+    instanceLines(model, frame.poses, out);
   } else {
     out.add("No meshes in memory...");
   }

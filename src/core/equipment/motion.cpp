@@ -1,7 +1,9 @@
 #include "equipment/motion.hpp"
 
+#include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "maths/maths.hpp"
 #include "model/model.hpp"
@@ -13,8 +15,8 @@ namespace {
 constexpr float fixedPivot = 0.5235988f;  // 30 degrees
 
 // Advances one phase; true when a reverse end mode turned it around.
-bool advancePhase(Instance& t, float dt, double clockSeconds, const MotionState& state) {
-  float& phase = t.motionPhase;
+bool advancePhase(const Instance& t, float& phase, float dt, double clockSeconds,
+                  const MotionState& state) {
   switch (t.type) {
     case instance_type::scrollingLightMap:
     case instance_type::scrollingColourMap:
@@ -66,30 +68,33 @@ Matrix moved(Matrix m, Vec3 d) {
   return m;
 }
 
-// The first instance of each body-part type, and its chain once worked out this frame.
-struct BodyParts {
-  const Instance* byType[instance_type::bodyPartCount] = {};
-  std::optional<Matrix> chainOf[instance_type::bodyPartCount];
+// The first instance of each body-part type with its rotation, and its chain once worked out
+// this frame.
+struct BodyPart {
+  const Instance* instance = nullptr;
+  Matrix rotation{};
+  std::optional<Matrix> chain;
 };
+using BodyParts = std::array<BodyPart, instance_type::bodyPartCount>;
 
 // The body part's rotations about its own pivot, carried by its parent's: its own rotation, the
 // step from the parent's pivot to its own, then the parent's chain, up to the root's place.
-Matrix bodyPartChain(const Instance& t, BodyParts& parts, int depth = 0) {
-  const int slot = t.type - instance_type::firstBodyPart;
-  const bool first = parts.byType[slot] == &t;
-  if (first && parts.chainOf[slot]) return *parts.chainOf[slot];
+Matrix bodyPartChain(const Instance& t, const Matrix& rotation, BodyParts& parts, int depth = 0) {
+  BodyPart& own = parts[t.type - instance_type::firstBodyPart];
+  const bool first = own.instance == &t;
+  if (first && own.chain) return *own.chain;
   const int parentType = bodyPartParent(t.type);
-  const Instance* parent = parentType >= instance_type::firstBodyPart
-                               ? parts.byType[parentType - instance_type::firstBodyPart]
+  const BodyPart* parent = parentType >= instance_type::firstBodyPart
+                               ? &parts[parentType - instance_type::firstBodyPart]
                                : nullptr;
   Matrix chain;
-  if (!parent || parent == &t || depth > 20) {
-    chain = moved(t.rotationMatrix, vec(t.location));
+  if (!parent || !parent->instance || parent->instance == &t || depth > 20) {
+    chain = moved(rotation, vec(t.location));
   } else {
-    chain = multiply(moved(t.rotationMatrix, vec(t.location) - vec(parent->location)),
-                     bodyPartChain(*parent, parts, depth + 1));
+    chain = multiply(moved(rotation, vec(t.location) - vec(parent->instance->location)),
+                     bodyPartChain(*parent->instance, parent->rotation, parts, depth + 1));
   }
-  if (first) parts.chainOf[slot] = chain;
+  if (first) own.chain = chain;
   return chain;
 }
 
@@ -129,25 +134,35 @@ int bodyPartParent(int type) {
   }
 }
 
-bool motionStep(Model& model, float dt, double clockSeconds, const Matrix& sceneView) {
-  if (!placesModules(model.document)) return false;
-  MotionState& state = model.motion;
-  bool flip = false;
+MotionStep motionStep(const Model& model, Poses& poses, float dt, double clockSeconds,
+                      const Matrix& sceneView) {
+  MotionStep result;
+  poses.fit(model.document);
+  if (!placesModules(model.document)) return result;
+  const MotionState& state = model.motion;
   BodyParts parts;
+  // Every rotation is known before any placement, as body parts carry their parents'; the
+  // poses hold the rotations meanwhile.
   for (int m = 0; m < model.document.wldfiles; ++m) {
-    for (Instance& t : model.document.module[m].instances) {
-      flip = advancePhase(t, dt, clockSeconds, state) || flip;
-      if (hasFixedPivot(t.type)) t.hingeAngle = fixedPivot;
-      if (isBodyPart(t.type) && !parts.byType[t.type - instance_type::firstBodyPart])
-        parts.byType[t.type - instance_type::firstBodyPart] = &t;
+    const std::vector<Instance>& instances = model.document.module[m].instances;
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+      const Instance& t = instances[i];
+      InstancePose& pose = poses.modules[m][i];
+      const float before = pose.phase;
+      result.reversed = advancePhase(t, pose.phase, dt, clockSeconds, state) || result.reversed;
+      result.moved = result.moved || pose.phase != before;
       // Untyped instances and body parts turn about (1, 0, 0) through their own origin and stay
-      // on their location; the others follow their hinge and their motion extent. Every rotation
-      // is known before any placement, as body parts carry their parents'.
+      // on their location; the others follow their hinge and their motion extent.
       const bool plain = t.type == instance_type::unassigned || isBodyPart(t.type);
       const Vec3 axis = plain ? Vec3{1, 0, 0} : vec(t.hingeAxis);
-      t.rotationMatrix =
+      const float hinge = hasFixedPivot(t.type) ? fixedPivot : t.hingeAngle;
+      pose.world =
           multiply(rotationYawPitchRoll(t.orientation[0], t.orientation[1], t.orientation[2]),
-                   rotationAxis(axis, t.hingeAngle * t.motionPhase));
+                   rotationAxis(axis, hinge * pose.phase));
+      if (isBodyPart(t.type)) {
+        BodyPart& part = parts[t.type - instance_type::firstBodyPart];
+        if (!part.instance) part = {&t, pose.world, std::nullopt};
+      }
     }
   }
 
@@ -156,31 +171,32 @@ bool motionStep(Model& model, float dt, double clockSeconds, const Matrix& scene
     const float k = static_cast<float>(unitKilometres(module.scaleClass));
     const float scale[3] = {model.settings.flattenX ? 0 : k, model.settings.flattenY ? 0 : k,
                             model.settings.flattenZ ? 0 : k};
-    for (Instance& t : model.document.module[m].instances) {
+    for (std::size_t i = 0; i < module.instances.size(); ++i) {
+      const Instance& t = module.instances[i];
+      InstancePose& pose = poses.modules[m][i];
+      const Matrix rotation = pose.world;
       const bool plain = t.type == instance_type::unassigned || isBodyPart(t.type);
       const Vec3 offset = plain ? Vec3{} : vec(t.hingeOffset);
       Matrix placed;
       if (isBodyPart(t.type)) {
-        placed = bodyPartChain(t, parts);
+        placed = bodyPartChain(t, rotation, parts);
         if (!state.prog) placed = moved(placed, vec(state.skeletonOffset));
       } else {
         const Vec3 position =
-            plain
-                ? vec(t.location)
-                : vec(t.location) + (vec(t.endLocation) - vec(t.location)) * t.motionPhase + offset;
+            plain ? vec(t.location)
+                  : vec(t.location) + (vec(t.endLocation) - vec(t.location)) * pose.phase + offset;
         // Turning about the offset: the move by -offset, turned, lands at position - offset R.
-        placed = moved(t.rotationMatrix, position - transformNormal(offset, t.rotationMatrix));
+        placed = moved(rotation, position - transformNormal(offset, rotation));
       }
       for (auto& row : placed) {
         for (int c = 0; c < 3; ++c) row[c] *= scale[c];
       }
-      t.worldMatrix = placed;
-      t.savedMatrix = placed;
-      t.eyeDistance = length(transformCoord({placed[3][0], placed[3][1], placed[3][2]}, sceneView));
+      pose.world = placed;
+      pose.eyeDistance =
+          length(transformCoord({placed[3][0], placed[3][1], placed[3][2]}, sceneView));
     }
   }
-  if (flip) state.extended = !state.extended;
-  return flip;
+  return result;
 }
 
 }  // namespace tessarim

@@ -183,7 +183,8 @@ std::vector<InstanceRef> takeWldExportList(Model& model) {
   return list;
 }
 
-WldMerge mergeInstances(const Document& document, std::span<const InstanceRef> requested,
+WldMerge mergeInstances(const Document& document, const Poses& poses,
+                        std::span<const InstanceRef> requested,
                         const RepositoryFolder& repository) {
   std::vector<InstanceRef> list;
   for (const InstanceRef ref : requested) {
@@ -261,7 +262,7 @@ WldMerge mergeInstances(const Document& document, std::span<const InstanceRef> r
   VertexWeld weld{merged.vertices};
   for (const InstanceRef ref : list) {
     const Module& m = document.module[ref.module];
-    const Matrix& world = m.instances[ref.instance].worldMatrix;
+    const Matrix& world = poses.instance(ref.module, ref.instance).world;
     for (const Polygon& source : m.polygons) {
       if (!usesKnownVertices(m, source)) continue;
       Polygon p = source;

@@ -10,6 +10,7 @@
 
 #include "model/model.hpp"
 #include "model/paths.hpp"
+#include "model/poses.hpp"
 #include "model/records.hpp"
 
 namespace tessarim {
@@ -27,13 +28,13 @@ struct WldMerge {
 std::vector<InstanceRef> takeWldExportList(Model& model);
 
 // Merges the polygons of the listed instances in list order. A corner is placed by its instance's
-// worldMatrix (kilometres, the pose the view shows), brought into the result's units and moved
+// pose (kilometres, as the view shows it), brought into the result's units and moved
 // by the listed instances' average location rounded to whole units; corners within 0.001 on every
 // axis share the first such vertex. Of modules of one class the result keeps that class and their
 // units; mixed classes give the unassigned class, whose unit is a kilometre, and each location is
 // converted from its own module's units. The first listed module's base-map name is taken
 // repository-relative. Entries that name no instance are left out.
-WldMerge mergeInstances(const Document& document, std::span<const InstanceRef> list,
-                        const RepositoryFolder& repository);
+WldMerge mergeInstances(const Document& document, const Poses& poses,
+                        std::span<const InstanceRef> list, const RepositoryFolder& repository);
 
 }  // namespace tessarim

@@ -15,10 +15,9 @@ constexpr float degreesPerRadian = 57.29578f;
 constexpr float radiansPerDegree = 0.017453292f;
 constexpr float floatEpsilon = 1.1920929e-07f;
 
-// Every instance read: phase 0, angles within one turn (keeping their sign), a plain instance's
+// Every instance read: angles within one turn (keeping their sign), a plain instance's
 // motion extent on its location, and a still part given rates of 1.
 void cleanUp(Instance& instance, bool& modified) {
-  instance.motionPhase = 0;
   for (float& a : instance.orientation) {
     float reduced = std::fmod(a, twoPi);
     if (reduced != a) {
@@ -178,7 +177,6 @@ void readCityInstance(TextScanner& in, float v, Instance& t, bool& modified) {
     loc[2] = snapToTenths(loc[2]);
     modified = true;
   }
-  t.motionPhase = 0;
   t.endLocation = t.location;
   t.hingeAxis = {};
   t.hingeOffset = {};

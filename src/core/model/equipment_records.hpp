@@ -15,10 +15,8 @@ struct Light {
   std::array<float, 3> normal{};
   std::uint32_t colour = 0;    // ARGB, alpha in the top byte
   std::uint32_t sequence = 0;  // 32 sequencer boxes, bit 0 first
-  std::uint32_t cursor = 0;    // runtime
   float secondsPerCycle = 0;
   float effectType = 0;
-  float phase = 0;  // runtime
   std::int16_t attached = 0;
 
   // An edit keeping the lights can tell whether it changed them.

@@ -2,8 +2,7 @@
 
 // Stored numbers that are not finite (infinite or not a number), counted by what they are. No
 // file holds such a number, so an edit that would leave one is refused. Values derived on the
-// fly (matrices, radii, centroids, the motion phase, runtime fields) are not counted: nothing
-// stores them.
+// fly (radii, centroids, runtime fields) are not counted: nothing stores them.
 
 #include <array>
 #include <cstddef>

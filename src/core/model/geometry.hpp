@@ -9,6 +9,7 @@
 
 #include "maths/maths.hpp"
 #include "model/model.hpp"
+#include "model/poses.hpp"
 #include "model/records.hpp"
 #include "model/vertex_layouts.hpp"
 
@@ -99,11 +100,11 @@ struct InstancePick {
   float distance = 3.4028235e38f;  // along the view ray, in lengths of its direction
 };
 
-// The instance whose geometry-mode pick (placed by its worldMatrix) hits nearest under the screen
+// The instance whose geometry-mode pick (placed by its pose) hits nearest under the screen
 // point, over every instance of every loaded module; of two at the same distance the later one
 // wins (modules in order, then instances). An instance whose bounding ball (about the module's
 // origin, reaching its farthest vertex) the ray misses is not tested.
-InstancePick pickInstance(const Model& model, float screenX, float screenY,
+InstancePick pickInstance(const Model& model, const Poses& poses, float screenX, float screenY,
                           const Viewport& viewport, const Matrix& view, const Matrix& projection);
 
 struct EdgePick {

@@ -255,7 +255,7 @@ PickResult pick(const Module& module, const Matrix& worldMatrix, float screenX, 
   return texelMode ? pickTexels(module, texelSet == 1 ? 1 : 0, *ray) : pickGeometry(module, *ray);
 }
 
-InstancePick pickInstance(const Model& model, float screenX, float screenY,
+InstancePick pickInstance(const Model& model, const Poses& poses, float screenX, float screenY,
                           const Viewport& viewport, const Matrix& view, const Matrix& projection) {
   InstancePick best;
   const Vec3 viewRay = viewRayThrough(screenX, screenY, viewport, projection);
@@ -265,7 +265,7 @@ InstancePick pickInstance(const Model& model, float screenX, float screenY,
     if (module.polygons.empty() || module.instances.empty()) continue;
     const float radius = reach(module);
     for (std::size_t i = 0; i < module.instances.size(); ++i) {
-      const auto ray = rayThrough(multiply(module.instances[i].worldMatrix, view), viewRay);
+      const auto ray = rayThrough(multiply(poses.instance(m, i).world, view), viewRay);
       if (!ray || !mayMeetBall(*ray, radius)) continue;
       const PickResult hit = pickGeometry(module, *ray);
       // Every instance's distance is along the same view ray, so they compare; ties go to the

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "maths/matrix.hpp"
 #include "model/guid.hpp"
 
 namespace tessarim {
@@ -76,7 +75,6 @@ struct Instance {
   std::array<float, 3> orientation{};  // yaw, pitch, roll, radians
   float extendRate = 0;                // phase per second
   float retractRate = 0;               // phase per second
-  float motionPhase = 0;               // 0..1; not stored
   std::array<float, 3> endLocation{};  // position at phase 1
   float volume = 0;
   std::array<float, 3> hingeAxis{};
@@ -84,10 +82,6 @@ struct Instance {
   float hingeAngle = 0;  // radians at phase 1
   std::int16_t group = 0;
   std::int16_t colourKey = -1;  // -1 not colourised, 0..7 immutable, 8..15 mutable
-  Matrix worldMatrix{};
-  Matrix savedMatrix{};
-  Matrix rotationMatrix{};
-  float eyeDistance = 0;
 };
 
 // Modification time of a file as a count of the file system's clock; 0 when unknown.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/poses.hpp"
 #include "model/vertex_layouts.hpp"
 #include "render/camera.hpp"
 #include "render/sliders.hpp"
@@ -91,7 +92,7 @@ struct FrameState {
   std::vector<CanvasFit> canvasFits;  // by texture passes, for the editor to apply after them
   std::uint64_t lineRevision = 0;     // steps when the line list or connector lines change
   std::uint32_t randomState = 1;      // the frame's rand()
-  std::vector<float> phases;          // scratch: motion phases before the motion step
+  Poses poses;  // where the motion step placed the instances, and the lights' sequences
   // Kept to notice a newly opened document, whose extent is computed once.
   std::string documentSeen;
   int modulesSeen = -1;

@@ -118,7 +118,7 @@ Float4 sunAmbient(const DrawContext& c, const ViewOptions& view, float w) {
 }
 
 void planParams(const Model& model, const DrawContext& c, int m, const Instance& t,
-                InstanceDrawPlan& plan) {
+                const InstancePose& pose, InstanceDrawPlan& plan) {
   const ViewOptions& view = model.settings.view;
   const FrameState& f = c.frame;
   const Float4 sunlight{f.sunlight[0], f.sunlight[1], f.sunlight[2], 1};
@@ -138,12 +138,12 @@ void planParams(const Model& model, const DrawContext& c, int m, const Instance&
       p.ambient = sunAmbient(c, view, 0);
       p.sunlight = sunlight;
       p.spotDir = spot;
-      p.motion = t.type == instance_type::scrollingColourMap ? t.motionPhase : 0;
+      p.motion = t.type == instance_type::scrollingColourMap ? pose.phase : 0;
       if (plan.blend == Blend::none) plan.blend = Blend::alpha;  // additive types stay additive
       break;
     }
     case ShadingPath::scrolling:
-      plan.textureScroll = t.motionPhase;
+      plan.textureScroll = pose.phase;
       break;
     case ShadingPath::people: {
       p.pass = 1;
@@ -195,7 +195,7 @@ void planParams(const Model& model, const DrawContext& c, int m, const Instance&
       } else {
         v.colInstance = {1, 1, 1, static_cast<float>(t.type)};
       }
-      Vec3 d = normalise(transformCoord(eye, t.worldMatrix));
+      Vec3 d = normalise(transformCoord(eye, pose.world));
       v.cameraDirectionWorld = {d.x, d.y, -d.z, isLayeredGlass(t.type) ? 1.0f : 0.0f};
       if (plan.blend == Blend::none) plan.blend = Blend::alpha;  // additive types stay additive
       break;
@@ -207,7 +207,7 @@ void planParams(const Model& model, const DrawContext& c, int m, const Instance&
       if (windshieldReentry) {
         y = f.reentryPhase / 63;
       } else if (t.type == instance_type::scrollingLightMap) {
-        y = t.motionPhase;
+        y = pose.phase;
       } else if (t.type == instance_type::display7) {
         y = lightMap && cycle > 1 ? 1.0f : 0.0f;
       } else if (t.type == instance_type::display8) {
@@ -300,11 +300,11 @@ InstanceDrawPlan planInstance(const Model& model, const DrawContext& context, in
   }
   plan.cull = view.backfaceCulling && t.type != instance_type::noBackfaceCulling;
   plan.path = choosePath(model, context, m, t);
-  planParams(model, context, m, t, plan);
+  planParams(model, context, m, t, context.frame.poses.instance(m, i), plan);
   return plan;
 }
 
-void drawOrder(const Model& model, float extent, std::vector<DrawItem>& order) {
+void drawOrder(const Model& model, const Poses& poses, float extent, std::vector<DrawItem>& order) {
   order.clear();
   const bool sorted = model.settings.view.sortDrawingOrder;
   for (int m = 0; m < model.document.wldfiles; ++m) {
@@ -315,7 +315,7 @@ void drawOrder(const Model& model, float extent, std::vector<DrawItem>& order) {
       if (t.type == instance_type::glow) continue;
       float key = module.sortKey;
       if (module.newScaleFamily) {
-        key = t.eyeDistance + extent * glassLayer(t.type);
+        key = poses.instance(m, i).eyeDistance + extent * glassLayer(t.type);
       }
       order.push_back({static_cast<std::int16_t>(m), static_cast<std::int16_t>(i), key});
     }

@@ -16,6 +16,7 @@ struct Model;
 struct Selection;
 struct FrameState;
 struct UserSettings;
+struct Poses;
 
 // The visibility rule. With deselect set, an invisible current instance stops being current.
 bool isInstanceVisible(Model& model, int moduleIndex, int instanceIndex, bool deselect);
@@ -98,7 +99,7 @@ struct DrawItem {
 // The order of the 3D pass. Type 27 (glow) is left out. Sorted: modules with polygons only, by
 // key ascending (the module's sortKey, or for the new scale family the eye distance pushed back
 // by extent x 1, 2 or 3 for types 9, 6 and 3). The list is reused from frame to frame.
-void drawOrder(const Model& model, float extent, std::vector<DrawItem>& order);
+void drawOrder(const Model& model, const Poses& poses, float extent, std::vector<DrawItem>& order);
 
 // The colour of the pulsing wireframe: red 1 - blink x 2/3, green and blue blink / 3.
 Float4 pulseColour(float blink);
