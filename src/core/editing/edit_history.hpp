@@ -192,7 +192,8 @@ class Edit {
   Changes reported_;  // besides them
   bool open_ = true;
   bool refused_ = false;
-  // The modified marks at the beginning: handlers set a module's mark as they change it.
+  // The modified marks at the beginning: what runs inside the edit (a handler, a reader) may set
+  // a module's mark.
   bool documentModified_;
   std::array<bool, maxModules> moduleModified_;
 };
