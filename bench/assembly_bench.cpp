@@ -43,8 +43,8 @@ struct Repo {
 
   // Writes the document and every mesh as they stand in the model, and counts their bytes.
   void save() {
-    for (int m = 0; m < model.document.wldfiles; ++m) model.document.module[m].modified = 1;
-    if (isCity(model.document)) model.document.module[model.document.wldfiles - 1].modified = 0;
+    for (int m = 0; m < model.document.wldfiles; ++m) model.status.module[m].modified = true;
+    if (isCity(model.document)) model.status.module[model.document.wldfiles - 1].modified = false;
     model.status.documentModified = true;
     if (!writeAssembly(session, true, false))
       throw std::runtime_error("save failed: " + ui.lastCaption);

@@ -167,7 +167,7 @@ void BM_WriteWldFile(benchmark::State& state) {
   m.filename = "mesh.wld";
   const std::string path = resolvePath(b.repository, m.filename);
   for (auto _ : state) {
-    m.modified = 1;  // an unmodified module is not written at all
+    b.model->status.module[0].modified = true;  // an unmodified module is not written at all
     bool written = writeWld(b.session, 0);
     benchmark::DoNotOptimize(written);
     if (!written || b.ui.boxes != 0) {

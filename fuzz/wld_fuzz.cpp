@@ -54,18 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   SilentUi ui;
   Module module;
-  float version = 0;
   // Only an accepted module is kept by the callers; the others are discarded half-read.
-  if (parseWld(text, module, ui, repository, options, &version) != WldParseResult::ok) return 0;
+  if (parseWld(text, module, ui, repository, options) != WldParseResult::ok) return 0;
   checkPolygons(module);
 
   const std::string written = formatWld(module);
   Module again;
-  std::string endsEarly;
-  require(
-      parseWld(written, again, ui, repository, options, nullptr, &endsEarly) == WldParseResult::ok,
-      "written module read back");
-  require(endsEarly.empty(), "a written module is whole");
+  WldParseNotes notes;
+  require(parseWld(written, again, ui, repository, options, &notes) == WldParseResult::ok,
+          "written module read back");
+  require(notes.endsEarly.empty(), "a written module is whole");
   checkPolygons(again);
   require(again.polygons.size() == module.polygons.size(), "polygon count after round trip");
   require(again.vertices.size() == module.vertices.size(), "vertex count after round trip");

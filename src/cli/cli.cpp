@@ -250,9 +250,9 @@ std::unique_ptr<Batch> loadDocument(const Options& options, const std::string& f
 // to `out` when given, else where it was read from.
 bool writeWhole(Session& session, Kind kind, const std::optional<std::string>& out) {
   Model& model = session.model;
-  for (int i = 0; i < model.document.wldfiles; ++i) model.document.module[i].modified = 1;
+  for (int i = 0; i < model.document.wldfiles; ++i) model.status.module[i].modified = true;
   if (kind == Kind::cty && model.document.wldfiles > 0)
-    model.document.module[model.document.wldfiles - 1].modified = 0;  // generated
+    model.status.module[model.document.wldfiles - 1].modified = false;  // generated
   if (kind == Kind::wld) {
     if (out) model.document.module[0].filename = documentName(session.repository, *out);
     return writeWld(session, 0);

@@ -3,13 +3,16 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/add_module_commands.hpp"
 #include "commands/command_numbers.hpp"
 #include "commands/dispatch.hpp"
 #include "editor/editor.hpp"
+#include "editor/lifecycle.hpp"
 #include "formats/assembly.hpp"
+#include "formats/file_io.hpp"
 #include "formats/wld.hpp"
 #include "maths/matrix.hpp"
 #include "model/ground_grid.hpp"
@@ -55,7 +58,8 @@ struct AddModule : testing::TempRepo {
     Module& module = model.document.module[m];
     module = Module{};
     module.filename = toStoredForm(relative);
-    ASSERT_EQ(loadWldModule(session, module, WldReadOptions{}), WldLoad::ok);
+    ASSERT_EQ(loadWldModule(session, module, model.status.module[m], WldReadOptions{}),
+              WldLoad::ok);
     for (const Placed& p : placed) module.instances.push_back(cleanInstance(p.location, p.group));
     if (m >= model.document.wldfiles) model.document.wldfiles = static_cast<std::uint16_t>(m + 1);
   }
@@ -292,13 +296,13 @@ TEST(AddModuleWld, TheStepKeepsOnlyWhatTheAddChanges) {
     hull.vertices.resize(hullVertices, hull.vertices[0]);
     for (int m = 0; m < moreModules; ++m)
       f.loadModule(2 + m, "meshes/part" + std::to_string(m) + ".wld", 1, {{{0, 0, 0}, 0}});
-    for (int m = 0; m < f.model.document.wldfiles; ++m) f.model.document.module[m].modified = 0;
+    for (int m = 0; m < f.model.document.wldfiles; ++m) f.model.status.module[m].modified = false;
     f.write("meshes/keel.wld", meshOfClass(1));
     const std::string before = f.saved();
     EXPECT_EQ(f.add("meshes/keel.wld"), CommandOutcome::done);
     EXPECT_EQ(f.editor.history.size(), 1u);
     for (int m = 0; m < f.model.document.wldfiles; ++m)
-      EXPECT_EQ(f.model.document.module[m].modified, 0) << m;
+      EXPECT_FALSE(f.model.status.module[m].modified) << m;
     const std::string after = f.saved();
     EXPECT_NE(after, before);
     EXPECT_EQ(issueCommand(f.editor, cmd::undoEdit), CommandOutcome::done);
@@ -310,6 +314,40 @@ TEST(AddModuleWld, TheStepKeepsOnlyWhatTheAddChanges) {
   const std::size_t small = stepBytes(3, 0);
   EXPECT_EQ(stepBytes(100'000, 0), small) << "a large loaded mesh";
   EXPECT_EQ(stepBytes(3, 100), small) << "many loaded meshes";
+}
+
+// The new module's status comes and goes with it: the time of the file it was read from, so that
+// Redo Edit does not make the file look changed outside, and the mark of a file reading mended
+// (an unused vertex removed), so that saving writes it.
+TEST(AddModuleWld, TheNewModuleKeepsItsFileStatusThroughUndoAndRedo) {
+  AddModule f;
+  f.openAssembly();
+  Module keel;
+  keel.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}};  // the last one unused
+  Polygon p;
+  p.sides = 3;
+  p.vertexIndex = {0, 1, 2, 0};
+  p.colour = {1, 1, 1, 1};
+  p.texelAngle = p.texelAngle2 = -1;
+  keel.polygons = {p};
+  keel.scaleClass = 1;
+  const auto path = f.write("meshes/keel.wld", formatWld(keel));
+  const FileTime keelTime = fileModificationTime(path.string()).value_or(0);
+  ASSERT_NE(keelTime, 0);
+
+  ASSERT_EQ(f.add("meshes/keel.wld"), CommandOutcome::done);
+  const ModuleStatus& status = f.model.status.module[2];
+  EXPECT_EQ(std::pair(status.fileTime, status.modified), std::pair(keelTime, true));
+  ASSERT_EQ(issueCommand(f.editor, cmd::undoEdit), CommandOutcome::done);
+  EXPECT_EQ(std::pair(status.fileTime, status.modified), std::pair(FileTime{0}, false));
+  ASSERT_EQ(issueCommand(f.editor, cmd::redoEdit), CommandOutcome::done);
+  EXPECT_EQ(std::pair(status.fileTime, status.modified), std::pair(keelTime, true));
+
+  checkOutsideChanges(f.editor);
+  EXPECT_TRUE(f.editor.history.canUndo()) << "the file was not taken for changed";
+  ASSERT_TRUE(writeWld(f.editor.session, 2));
+  EXPECT_EQ(f.model.document.module[2].vertices.size(), 3u);
+  EXPECT_EQ(f.read("meshes/keel.wld"), formatWld(f.model.document.module[2]));
 }
 
 // A component module's new instance gets its empty equipment record and the systems view shows

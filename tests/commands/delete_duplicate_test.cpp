@@ -333,7 +333,7 @@ TEST(DeletePolygons, RemoveTheirOrphanedVerticesAndUndoBringsBackTheBytes) {
     EXPECT_EQ(vertexIds(m), c.vertices);
     EXPECT_EQ(f.model.selection.currentPolygon, -1);
     EXPECT_TRUE(f.model.selection.selectedPolygons.empty());
-    EXPECT_EQ(m.modified, 1);
+    EXPECT_TRUE(f.model.status.module[0].modified);
     EXPECT_EQ(f.ids(), (Ids{{0, 1, 2}, {10}, {20, 21}})) << "instances untouched";
 
     ASSERT_EQ(issueCommand(f.editor, cmd::undoEdit), CommandOutcome::done);

@@ -71,7 +71,7 @@ TEST_F(ExportWld, TheMergedMeshIsWrittenAndBecomesTheDocument) {
   EXPECT_EQ(d.wldfiles, 1);
   EXPECT_EQ(d.documentPath, "meshes\\merged.wld");
   EXPECT_EQ(d.module[0].filename, "meshes\\merged.wld");
-  EXPECT_EQ(d.module[0].modified, 0);
+  EXPECT_FALSE(model.status.module[0].modified);
   EXPECT_EQ(d.module[0].vertices.size(), 6u);
   EXPECT_EQ(d.module[0].polygons.size(), 2u);
   EXPECT_EQ(d.module[0].instances.size(), 1u);
@@ -161,7 +161,7 @@ TEST_F(ExportWld, AFailedWriteIsShownAndTheMergedMeshStaysOpenUnsaved) {
   EXPECT_EQ(model.document.kind, DocumentKind::wldfile);
   EXPECT_EQ(model.document.documentPath, "missing\\merged.wld");
   EXPECT_EQ(model.document.module[0].polygons.size(), 2u);
-  EXPECT_EQ(model.document.module[0].modified, 1);
+  EXPECT_TRUE(model.status.module[0].modified);
 }
 
 // The merged mesh is a record of its own until it replaces the document: a full module table
@@ -179,7 +179,7 @@ TEST_F(ExportWld, AFullModuleTableMerges) {
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(d.wldfiles, 1);
   EXPECT_EQ(d.module[0].polygons.size(), 2u);
-  EXPECT_EQ(d.module[0].modified, 0);
+  EXPECT_FALSE(model.status.module[0].modified);
 }
 
 struct ExportAsm : DocumentExport {

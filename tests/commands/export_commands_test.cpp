@@ -44,7 +44,7 @@ TEST_F(CityExport, TheScaleTheExportAssignsIsOneUndoableEdit) {
   const std::string before = formatWld(house);
   dispatchCommand(editor, cmd::exportDawSet);
   ASSERT_EQ(house.scaleClass, 2);
-  EXPECT_EQ(house.modified, 1);
+  EXPECT_TRUE(repo.model.status.module[0].modified);
   EXPECT_TRUE(repo.model.status.documentModified);
   const std::string after = formatWld(house);
   ASSERT_EQ(editor.history.size(), 1u);

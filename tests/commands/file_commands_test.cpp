@@ -79,7 +79,7 @@ TEST(NewDocument, AMeshIsWrittenAtOnceAndCancellingTheDialogChangesNothing) {
   EXPECT_EQ(f.model.document.module[0].filename, "meshes\\blank.wld");
   EXPECT_EQ(f.model.document.wldfiles, 1);
   EXPECT_TRUE(std::filesystem::exists(f.root / "meshes/blank.wld"));
-  EXPECT_EQ(f.model.document.module[0].modified, 0);  // written
+  EXPECT_FALSE(f.model.status.module[0].modified);  // written
 }
 
 struct PromptCase {
@@ -97,7 +97,7 @@ TEST_P(SavePrompt, AnswerDecidesWhetherTheEditIsSavedAndTheCloseProceeds) {
   openFile(f, "meshes/hull.wld");
   const std::string before = f.read("meshes/hull.wld");
   f.model.document.module[0].vertices[1].x = 7;
-  f.model.document.module[0].modified = 1;
+  f.model.status.module[0].modified = true;
   f.ui.answers.push_back(c.answer);
 
   EXPECT_EQ(closeDocument(f.editor, f.none), c.proceeds);
@@ -159,7 +159,7 @@ TEST(UndoChanges, RereadsOnlyModifiedModulesAndClampsTheSelection) {
   Model& model = f.model;
   model.document.module[1].vertices[0].x = 50;
   model.document.module[1].polygons.push_back(model.document.module[1].polygons[0]);
-  model.document.module[1].modified = 1;
+  model.status.module[1].modified = true;
   model.document.module[0].vertices[0].x = 60;  // changed without the flag: not re-read
   model.selection.currentModule = 1;
   model.selection.currentInstance = 4;

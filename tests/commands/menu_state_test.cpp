@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     Menu, EnablingRules,
     ::testing::Values(
         RuleCase{"SaveGreyWhenNothingChanged", [](Model&) {}, 40018, false},
-        RuleCase{"SaveWhenAModuleChanged", [](Model& m) { m.document.module[1].modified = 1; }, 40018, true},
+        RuleCase{"SaveWhenAModuleChanged", [](Model& m) { m.status.module[1].modified = true; }, 40018, true},
         RuleCase{"UndoWhenTheDocumentChanged", [](Model& m) { m.status.documentModified = true; }, 40020, true},
         RuleCase{"CloseNeedsADocument", [](Model& m) { m.document.documentPath.clear(); }, 40016, false},
         RuleCase{"SplitAQuad", [](Model& m) { m.document.module[0].polygons = {quad()}; m.selection.currentPolygon = 0; }, 40369, true},
@@ -144,11 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MenuTest, AMeshIsModifiedThroughItsModule) {
   model.document.documentPath = "hull.wld";
   model.document.wldfiles = 1;
-  model.document.module[0].modified = 1;
+  model.status.module[0].modified = true;
   refresh();
   EXPECT_TRUE(sink.enabled.at(40018));
   EXPECT_TRUE(model.status.documentModified);  // copied from the module
-  model.document.module[0].modified = 0;
+  model.status.module[0].modified = false;
   refresh();
   EXPECT_FALSE(sink.enabled.at(40018));
   EXPECT_FALSE(model.status.documentModified);

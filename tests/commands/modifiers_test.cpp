@@ -71,6 +71,7 @@ struct Modifiers : testing::MenuTest {
   }
 
   Module& module(int index) { return model.document.module[index]; }
+  ModuleStatus& status(int index) { return model.status.module[index]; }
 
   Saved saved() { return testing::savedBytes(model); }
 
@@ -117,7 +118,7 @@ TEST_F(Modifiers, StoredDefaultsChangeNothingButTheMotionIsStillSettled) {
     EXPECT_EQ(f.saved(), before) << c.currentModule << " " << c.vertex;
     EXPECT_EQ(f.editor.history.size(), 0u) << "no edit to undo";
     EXPECT_FALSE(f.model.status.documentModified);
-    EXPECT_EQ(f.module(0).modified, 0);
+    EXPECT_FALSE(f.status(0).modified);
     EXPECT_EQ(f.editor.frame.poses.instance(0, 0).phase, 1)
         << "extended again after the retraction";
     EXPECT_TRUE(f.model.motion.extended);
@@ -144,7 +145,7 @@ TEST_F(Modifiers, UniformScaleDoublesEveryVertexAndEveryTexelOfBothSets) {
       EXPECT_EQ(m.polygons[p].texels2[c].v, before.polygons[p].texels2[c].v * 2) << p << c;
     }
   }
-  EXPECT_EQ(m.modified, 1);
+  EXPECT_TRUE(status(0).modified);
   EXPECT_EQ(formatWld(module(1)), other) << "only the current module";
   EXPECT_EQ(editor.history.size(), 1u);
 }
@@ -212,7 +213,7 @@ TEST_F(Modifiers, RoundAloneSnapsEveryCoordinateHalvesAwayFromZero) {
     EXPECT_EQ((Point{x.x, x.y, x.z}), want[i]) << i;
   }
   EXPECT_EQ(module(0).polygons[0].texels[3].u, texels[3].u) << "a scale of 1 keeps the texels";
-  EXPECT_EQ(module(0).modified, 1);
+  EXPECT_TRUE(status(0).modified);
 }
 
 TEST_F(Modifiers, InstanceModeInASingleMeshChangesNothing) {
@@ -228,7 +229,7 @@ TEST_F(Modifiers, InstanceModeInASingleMeshChangesNothing) {
     v.round = true;
     accept(v);
     EXPECT_EQ(saved(), before) << current;
-    EXPECT_EQ(module(0).modified, 0);
+    EXPECT_FALSE(status(0).modified);
     EXPECT_EQ(editor.history.size(), 0u);
   }
 }
@@ -263,7 +264,7 @@ TEST_F(Modifiers, InstanceOffsetIsTakenInUnitsOfClassOne) {
     EXPECT_EQ(f.model.document.connectors[0].farEnd != (Point{1, 1, 1}), c.connectorsAndLights);
     EXPECT_EQ(f.model.document.lights[0].position != (Point{1, 2, 3}), c.connectorsAndLights);
     EXPECT_TRUE(f.model.status.documentModified);
-    EXPECT_EQ(f.module(0).modified, 0);
+    EXPECT_FALSE(f.status(0).modified);
   }
 }
 

@@ -43,6 +43,7 @@ struct ModuleCommands : testing::MenuTest {
   }
 
   Module& module(int index) { return model.document.module[index]; }
+  ModuleStatus& status(int index) { return model.status.module[index]; }
   std::vector<Vertex> vertices(int index) { return module(index).vertices; }
 
   // Where each vertex of module 0 lies for each of its instances: location + vertex turned.
@@ -95,7 +96,7 @@ TEST_F(ModuleCommands, FlipsNegateOneAxisOfTheCurrentModuleOnly) {
       EXPECT_EQ(f.vertices(0)[i].z, want.z);
     }
     EXPECT_EQ(f.module(0).polygons[0].vertexIndex, corners) << "the winding stays";
-    EXPECT_EQ(f.module(0).modified, 1);
+    EXPECT_TRUE(f.status(0).modified);
     EXPECT_EQ(formatWld(f.module(1)), other);
     ASSERT_EQ(issueCommand(f.editor, cmd::undoEdit), CommandOutcome::done);
     EXPECT_EQ(formatWld(f.module(0)), wld);
@@ -149,7 +150,7 @@ TEST_F(ModuleCommands, AverageOriginMovesTheMeshAndCompensatesTheInstances) {
     EXPECT_EQ(f.module(1).instances[0].location, (Point{5, 6, 7})) << "other modules stay";
     EXPECT_TRUE(f.model.motion.extended) << "the Extended view comes back";
     EXPECT_TRUE(f.model.status.documentModified);
-    EXPECT_EQ(f.module(0).modified, 1);
+    EXPECT_TRUE(f.status(0).modified);
 
     ASSERT_EQ(issueCommand(f.editor, cmd::undoEdit), CommandOutcome::done);
     EXPECT_EQ(formatWld(f.module(0)), wld);
@@ -209,7 +210,7 @@ TEST_F(ModuleCommands, SwapYZSwapsEveryVertexAndMarksEveryModule) {
       const Vertex& v = module(c.module).vertices[i];
       EXPECT_EQ((Point{v.x, v.y, v.z}), (Point{c.before[i].x, c.before[i].z, c.before[i].y}));
     }
-    EXPECT_EQ(module(c.module).modified, 1) << c.module;
+    EXPECT_TRUE(status(c.module).modified) << c.module;
   }
   EXPECT_EQ(module(0).polygons[0].vertexIndex, corners);
   EXPECT_TRUE(model.status.geometryDirty);

@@ -95,9 +95,9 @@ TEST_F(PolygonCommands, BackfaceReversesCornersAndBaseTexelsOnly) {
     for (int c = 0; c < n; ++c) EXPECT_EQ(uv(now.texels[c]), uv(was.texels[n - 1 - c])) << i << c;
     EXPECT_EQ(uv(now.texels2), uv(was.texels2)) << "set 1 stays, " << i;
   }
-  EXPECT_EQ(model.document.module[0].modified, 1);
+  EXPECT_TRUE(model.status.module[0].modified);
   EXPECT_TRUE(model.status.geometryDirty);
-  EXPECT_EQ(model.document.module[1].modified, 0);
+  EXPECT_FALSE(model.status.module[1].modified);
 }
 
 TEST_F(PolygonCommands, BackfaceTwiceAndUndoEditRestoreTheBytes) {

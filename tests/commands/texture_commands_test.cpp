@@ -27,6 +27,7 @@ using Maps = std::array<std::string, mapSlotCount>;
 struct TextureCommands : testing::ViewFixture {
   Module& hull() { return model.document.module[0]; }
   Module& fin() { return model.document.module[1]; }
+  ModuleStatus& status(int index) { return model.status.module[index]; }
   CommandOutcome issue(int number) { return issueCommand(editor, number); }
   std::string host(const std::string& relative) { return (repo.root / relative).string(); }
   std::map<std::string, std::string> snapshot() { return testing::entriesBelow(repo.root); }
@@ -59,7 +60,7 @@ TEST_F(TextureCommands, EachMapItemWritesItsOwnSlotOnly) {
     EXPECT_EQ(hull().maps, expected) << c.file;
     EXPECT_EQ(fin().maps, Maps{}) << c.file;
     EXPECT_FALSE(model.status.texturesLoaded) << c.file << ": the new map is loaded";
-    EXPECT_EQ(hull().modified, 1) << c.file;
+    EXPECT_TRUE(status(0).modified) << c.file;
   }
   // Unassigned in reverse, so that the control map still has its detail map.
   for (auto c = std::rbegin(cases); c != std::rend(cases); ++c) {
@@ -126,7 +127,7 @@ TEST_F(TextureCommands, AssignWritesEveryListedModuleInOneStep) {
   ASSERT_EQ(issue(cmd::assignBaseMap), CommandOutcome::done);
   EXPECT_EQ(hull().maps[textfile], "textures\\plate.png");
   EXPECT_EQ(fin().maps[textfile], "textures\\plate.png");
-  EXPECT_EQ(hull().modified + fin().modified, 2);
+  EXPECT_EQ(status(0).modified + status(1).modified, 2);
   EXPECT_TRUE(model.status.documentModified);
   EXPECT_EQ(model.selection.currentModule, -2) << "the selection stays as it was";
 
@@ -163,7 +164,7 @@ TEST_F(TextureCommands, HideTextureAndClearAllAreEditsOfTheCurrentModule) {
   select(0, 0);
   ASSERT_EQ(issue(cmd::hideBaseMap), CommandOutcome::done);
   EXPECT_EQ(hull().baseHidden, 1);
-  EXPECT_EQ(hull().modified, 1);
+  EXPECT_TRUE(status(0).modified);
   ASSERT_EQ(issue(cmd::hideBaseMap), CommandOutcome::done);
   EXPECT_EQ(hull().baseHidden, 0);
 
@@ -213,7 +214,7 @@ TEST_F(TextureCommands, AutoAssignFillsOnlyEmptySlotsWithFilesThatExist) {
   expected[grimefile] = "textures\\hull-grime.png";
   EXPECT_EQ(hull().maps, expected);
   EXPECT_FALSE(model.status.texturesLoaded);
-  EXPECT_EQ(hull().modified, 1);
+  EXPECT_TRUE(status(0).modified);
 
   // The whole set, the control map too; the base slot and filled slots stay.
   for (const char* suffix :
@@ -235,7 +236,7 @@ TEST_F(TextureCommands, AutoAssignFillsOnlyEmptySlotsWithFilesThatExist) {
   select(1, 0);
   ASSERT_EQ(issue(cmd::autoAssignTextures), CommandOutcome::done);
   EXPECT_EQ(fin().maps[overlayfile], "");
-  EXPECT_EQ(fin().modified, 0);
+  EXPECT_FALSE(status(1).modified);
   EXPECT_EQ(editor.history.size(), steps);
 }
 
@@ -264,7 +265,7 @@ TEST_F(TextureCommands, MatchNumbersBaseMapsByTheCatalogueAndWritesItsListing) {
   ASSERT_EQ(issue(cmd::matchCityBuildings), CommandOutcome::done);
   EXPECT_EQ(fin().sortKey, 1) << "extension and letter case are not compared";
   EXPECT_EQ(hull().sortKey, 2);
-  EXPECT_EQ(hull().modified + fin().modified, 2);
+  EXPECT_EQ(status(0).modified + status(1).modified, 2);
   const std::string catalogue =
       catalogueBytes({{"A\\B\\WALL.DDS", false}, {"textures\\hangar.png", true}});
   EXPECT_EQ(repo.read("buildings.dat"), catalogue);
@@ -300,7 +301,7 @@ TEST_F(TextureCommands, InteriorsAreNumberedAnewAndNoMeshIsModified) {
   ASSERT_EQ(issue(cmd::matchInteriors), CommandOutcome::done);
   for (int m = 0; m < 3; ++m) {
     EXPECT_EQ(model.document.module[m].sortKey, m + 1) << m;
-    EXPECT_EQ(model.document.module[m].modified, 0) << m;
+    EXPECT_FALSE(model.status.module[m].modified) << m;
   }
   EXPECT_FALSE(model.status.documentModified);
   EXPECT_EQ(repo.read("interiors.dat"),
@@ -318,7 +319,7 @@ TEST_F(TextureCommands, MatchLeavesOutOptedOutModulesAndAGroundGrid) {
   ASSERT_EQ(issue(cmd::matchShipsAndVehicles), CommandOutcome::done);
   EXPECT_EQ(hull().sortKey, 7);
   EXPECT_EQ(fin().sortKey, -1) << "no base map";
-  EXPECT_EQ(fin().modified, 0);
+  EXPECT_FALSE(status(1).modified);
   EXPECT_EQ(repo.read("ships.dat"), catalogueBytes({}));
   EXPECT_EQ(repo.read("ships.txt"), "");
 
@@ -441,7 +442,7 @@ TEST_F(TextureCommands, AMatchThatCannotWriteItsListingChangesNothing) {
     EXPECT_EQ(issue(c.number), CommandOutcome::refused) << c.listing;
     EXPECT_EQ(snapshot(), before) << c.listing << ": no file changed, no temporary left";
     EXPECT_EQ(hull().sortKey, 0) << c.listing;
-    EXPECT_EQ(hull().modified, 0) << c.listing;
+    EXPECT_FALSE(status(0).modified) << c.listing;
     EXPECT_EQ(editor.history.size(), 0u) << c.listing;
     ASSERT_EQ(repo.ui.boxes.size(), 1u) << c.listing;
     EXPECT_EQ(repo.ui.boxes[0].text,
@@ -545,7 +546,7 @@ TEST_F(TextureCommands, AMatchWritesOnlyRegularFilesInsideTheRepository) {
     EXPECT_EQ(snapshot(), before) << file << ": nothing created, replaced or left behind";
     EXPECT_EQ(testing::entriesBelow(outside.root), outsideBefore) << file;
     EXPECT_EQ(hull().sortKey, 0) << file;
-    EXPECT_EQ(hull().modified, 0) << file;
+    EXPECT_FALSE(status(0).modified) << file;
     EXPECT_EQ(editor.history.size(), 0u) << file;
     ASSERT_EQ(repo.ui.boxes.size(), 1u) << file;
     EXPECT_EQ(repo.ui.boxes[0].text,
@@ -585,7 +586,7 @@ TEST_F(TextureCommands, FlipMirrorsTexelSetZeroOfEveryModule) {
   EXPECT_EQ(hull().polygons[0].texels2[0].v, 0.3f);
   EXPECT_EQ(fin().polygons[0].texels[0].v, 1.0f);
   EXPECT_EQ(fin().polygons[0].texels[3].v, 0.2f);
-  EXPECT_EQ(hull().modified + fin().modified, 2);
+  EXPECT_EQ(status(0).modified + status(1).modified, 2);
   EXPECT_TRUE(model.status.geometryDirty);
 
   ASSERT_EQ(issue(cmd::flipTexture), CommandOutcome::done);

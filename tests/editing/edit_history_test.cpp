@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/command_numbers.hpp"
@@ -52,7 +55,7 @@ TEST_F(HistoryTest, UndoAndRedoSwapTheKeptModuleAndTheSavedBytesFollow) {
   shift(0, 2);
   const std::string after = formatWld(f.model.document.module[0]);
   ASSERT_NE(after, before);
-  EXPECT_EQ(f.model.document.module[0].modified, 1);
+  EXPECT_TRUE(f.model.status.module[0].modified);
   EXPECT_TRUE(f.model.status.documentModified);
   EXPECT_TRUE(f.model.status.geometryDirty) << "the commit reports the geometry";
 
@@ -77,13 +80,13 @@ TEST_F(HistoryTest, SavingKeepsTheHistoryAndUndoingPastASaveModifiesAgain) {
   shift(0, 2);
   ASSERT_EQ(issueCommand(f.editor, cmd::save), CommandOutcome::done);
   EXPECT_FALSE(f.model.status.documentModified);
-  EXPECT_EQ(f.model.document.module[0].modified, 0);
+  EXPECT_FALSE(f.model.status.module[0].modified);
   ASSERT_TRUE(f.editor.history.canUndo());
-  const FileTime saved = f.model.document.module[0].fileTime;
+  const FileTime saved = f.model.status.module[0].fileTime;
   issueCommand(f.editor, cmd::undoEdit);
   EXPECT_TRUE(f.model.status.documentModified);
-  EXPECT_EQ(f.model.document.module[0].modified, 1);
-  EXPECT_EQ(f.model.document.module[0].fileTime, saved) << "not taken for a change outside";
+  EXPECT_TRUE(f.model.status.module[0].modified);
+  EXPECT_EQ(f.model.status.module[0].fileTime, saved) << "not taken for a change outside";
 }
 
 TEST_F(HistoryTest, RevertingToTheSavedFilesClearsTheHistory) {
@@ -329,7 +332,7 @@ TEST_F(HistoryTest, ArrangedModulesSwapBackWithWhatWasKeptAroundThem) {
   EXPECT_EQ(d.module[2].filename, "meshes\\hull.wld");
   EXPECT_EQ(d.module[2].instances.size(), 1u);
   EXPECT_TRUE(f.model.status.documentModified);
-  EXPECT_EQ(d.module[2].modified, 0) << "a module moved is not changed";
+  EXPECT_FALSE(f.model.status.module[2].modified) << "a module moved is not changed";
   const std::string after = saved();
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(f.editor.history.undo(f.model));
@@ -362,6 +365,48 @@ TEST_F(HistoryTest, ArrangedModulesSwapBackWithWhatWasKeptAroundThem) {
     EXPECT_TRUE(edit.commit().empty());
   }
   EXPECT_TRUE(f.editor.history.canRedo()) << "no step was made";
+}
+
+// Each module's status goes with it when the table is rearranged, and back with Undo Edit and
+// Redo Edit: its file's time and its modified mark, so that a save writes the module that was
+// edited, whatever slot it is in, and leaves the other's file alone.
+TEST_F(HistoryTest, EachModulesStatusMovesWithItThroughARearrangementAndItsUndo) {
+  // Files of different times, read again, so that each time tells its module.
+  const auto hullPath = f.root / "meshes/hull.wld";
+  const auto hullWritten = std::filesystem::last_write_time(hullPath) - std::chrono::seconds(10);
+  std::filesystem::last_write_time(hullPath, hullWritten);
+  dispatchCommand(f.editor, f.editor.recent.asmList.entries[0].commandId);
+  const FileTime hullTime = f.model.status.module[0].fileTime;
+  const FileTime finTime = f.model.status.module[1].fileTime;
+  ASSERT_NE(hullTime, finTime);
+  const std::string hullFile = f.read("meshes/hull.wld");
+
+  shift(1, 1);  // the fin
+  {
+    Edit edit(f.model, f.editor.history, "Arrange");
+    const int from[] = {1, 0};
+    edit.arrangeModules(from);
+    edit.commit();
+  }
+  const auto status = [&](int m) {
+    return std::pair(f.model.status.module[m].fileTime, f.model.status.module[m].modified);
+  };
+  ASSERT_EQ(f.model.document.module[0].filename, "meshes\\fin.wld");
+  EXPECT_EQ(status(0), std::pair(finTime, true));
+  EXPECT_EQ(status(1), std::pair(hullTime, false));
+  ASSERT_TRUE(f.editor.history.undo(f.model));
+  EXPECT_EQ(status(0), std::pair(hullTime, false));
+  EXPECT_EQ(status(1), std::pair(finTime, true));
+  ASSERT_TRUE(f.editor.history.redo(f.model));
+  EXPECT_EQ(status(0), std::pair(finTime, true));
+  EXPECT_EQ(status(1), std::pair(hullTime, false));
+  ASSERT_TRUE(f.editor.history.undo(f.model));
+
+  ASSERT_EQ(issueCommand(f.editor, cmd::save), CommandOutcome::done);
+  EXPECT_EQ(f.read("meshes/fin.wld"), formatWld(f.model.document.module[1]));
+  EXPECT_FALSE(f.model.status.module[1].modified);
+  EXPECT_EQ(f.read("meshes/hull.wld"), hullFile);
+  EXPECT_EQ(std::filesystem::last_write_time(hullPath), hullWritten) << "the hull is not written";
 }
 
 constexpr float inf = std::numeric_limits<float>::infinity();
@@ -427,8 +472,8 @@ TEST_F(HistoryTest, AnEditThatLeavesANumberThatIsNotFiniteIsRolledBackAndSaysWhy
   for (const auto& c : cases) {
     f.model.status.geometryDirty = false;
     Edit edit(f.model, f.editor.history, c.name);
-    edit.vertices(0)[0].x += 1;               // a finite change beside, put back too
-    f.model.document.module[0].modified = 1;  // as handlers mark what they change
+    edit.vertices(0)[0].x += 1;                // a finite change beside, put back too
+    f.model.status.module[0].modified = true;  // as handlers mark what they change
     f.model.selection.currentInstance = 1;
     c.change(edit, f.model);
     EXPECT_TRUE(edit.commit().empty()) << c.name;
@@ -440,7 +485,7 @@ TEST_F(HistoryTest, AnEditThatLeavesANumberThatIsNotFiniteIsRolledBackAndSaysWhy
     EXPECT_EQ(formatAssembly(f.model, false).bytes, assembly) << c.name;
     EXPECT_EQ(f.model.document.lightCount, 0);
     EXPECT_EQ(f.model.motion.skeletonOffset[1], 0);
-    EXPECT_EQ(f.model.document.module[0].modified, 0) << c.name;
+    EXPECT_FALSE(f.model.status.module[0].modified) << c.name;
     EXPECT_FALSE(f.model.status.documentModified) << c.name;
     EXPECT_EQ(f.model.selection.currentInstance, selected.currentInstance);
     EXPECT_TRUE(f.model.status.geometryDirty) << "what a drag showed is drawn again";

@@ -102,10 +102,13 @@ TEST_F(CanvasTest, AHeldKeyMovesOrTurnsTheTexelsInOneStep) {
 
 TEST_F(CanvasTest, KeypadKeysTurnTheTexelsWithAModifier) {
   Module expected = model.document.module[0];
+  model.status.module[0].modified = false;
   rotatePolygonTexels(expected, 0, 0, -0.2617994f, true);
   viewKeyDown(editor, ViewKey::keypad0, {});  // no modifier: nothing
+  EXPECT_FALSE(model.status.module[0].modified);
   viewKeyDown(editor, ViewKey::keypad0, {true, false, false});
   expectTexels(texels(0), expected.polygons[0].texels, "turned -15 degrees");
+  EXPECT_TRUE(model.status.module[0].modified) << "the mesh's file lacks the turn";
   rotatePolygonTexels(expected, 0, 0, 0.0031415927f * editor.frame.camera.texelZoom, true);
   viewKeyDown(editor, ViewKey::keypadDecimal, {false, false, true});
   expectTexels(texels(0), expected.polygons[0].texels, "turned a fine step");
@@ -148,7 +151,9 @@ TEST_F(CanvasTest, StraightenTurnsTheSourceEdgeAlongV) {
       << "no source edge yet";
   click(PointerButton::right, mid(texels(1)[0], texels(1)[1]));
   ASSERT_TRUE(editor.editing.sourceEdgeSet);
+  model.status.module[0].modified = false;
   ASSERT_EQ(issueCommand(editor, cmd::straightenSourceEdge), CommandOutcome::done);
+  EXPECT_TRUE(model.status.module[0].modified);
   EXPECT_NEAR(texels(1)[0].u, texels(1)[1].u, 1e-5f);
   EXPECT_LT(texels(1)[0].v, texels(1)[1].v) << "running down v, as the edge ran";
   EXPECT_FALSE(editor.editing.sourceEdgeSet);

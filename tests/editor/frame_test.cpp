@@ -133,7 +133,7 @@ TEST_F(FrameFixture, AShiftDragInTheTexelViewTurnsTheShownTexels) {
     Module expected = m.document.module[0];
     if (c.set >= 0)
       rotatePolygonTexels(expected, c.set, 0, 12 * frame.camera.texelZoom * 0.03141593f, true);
-    m.document.module[0].modified = 0;
+    m.status.module[0].modified = false;
     const KeyModifiers held{false, c.shift, false};
     pointerPressed(editor, PointerButton::left, 100, 100, held);
     pointerMovedTo(editor, 112, 100, held);
@@ -144,7 +144,7 @@ TEST_F(FrameFixture, AShiftDragInTheTexelViewTurnsTheShownTexels) {
       EXPECT_EQ(turned.texels[k].u, expected.polygons[0].texels[k].u) << c.mapIndex << c.shift;
       EXPECT_EQ(turned.texels2[k].v, expected.polygons[0].texels2[k].v) << c.mapIndex << c.shift;
     }
-    EXPECT_EQ(m.document.module[0].modified, c.set >= 0 ? 1 : 0);
+    EXPECT_EQ(m.status.module[0].modified, c.set >= 0);
   }
   EXPECT_NE(m.document.module[0].polygons[0].texels[2].u, 0.5f) << "the turns happened";
 

@@ -43,6 +43,7 @@ struct InvalidPolygons : testing::ViewFixture {
   }
   const Module& hull() const { return model.document.module[0]; }
   const Module& fin() const { return model.document.module[1]; }
+  const ModuleStatus& status(int index) const { return model.status.module[index]; }
 };
 
 // The step names of the history, oldest first.
@@ -125,7 +126,7 @@ TEST_F(InvalidPolygons, OnlyTheModulesAnEditKeptAreRead) {
   const testing::SavedBytes before = testing::savedBytes(model);
   frame();
   EXPECT_EQ(testing::savedBytes(model), before);
-  EXPECT_EQ(fin().modified, 0);
+  EXPECT_FALSE(status(1).modified);
   EXPECT_EQ(editor.scene.polygons[1][1].firstVertex, notDrawn);
   EXPECT_TRUE(repo.ui.boxes.empty());
 
@@ -141,7 +142,7 @@ TEST_F(InvalidPolygons, OnlyTheModulesAnEditKeptAreRead) {
   ASSERT_EQ(repo.ui.boxes.size(), 2u);
   EXPECT_EQ(repo.ui.boxes[1].text, removedOne);
   EXPECT_EQ(fin().polygons.size(), 1u);
-  EXPECT_EQ(fin().modified, 1);
+  EXPECT_TRUE(status(1).modified);
 }
 
 // A mesh of a triangle after a polygon on one line.
@@ -171,7 +172,7 @@ TEST(InvalidPolygonsOnReading, OpeningAMeshRemovesThem) {
   const Module& mesh = f.model.document.module[0];
   ASSERT_EQ(mesh.polygons.size(), 1u);
   EXPECT_EQ(mesh.polygons[0].vertexIndex[2], 2u);
-  EXPECT_EQ(mesh.modified, 1);
+  EXPECT_TRUE(f.model.status.module[0].modified);
   EXPECT_FALSE(f.editor.history.canUndo());
 }
 
@@ -187,7 +188,7 @@ TEST(InvalidPolygonsOnReading, AMeshChangedOutsideLosesThemWithTheHistory) {
   ASSERT_FALSE(f.ui.boxes.empty());
   EXPECT_EQ(f.ui.boxes.back().text, removedOne);
   EXPECT_EQ(f.model.document.module[1].polygons.size(), 1u);
-  EXPECT_EQ(f.model.document.module[1].modified, 1);
+  EXPECT_TRUE(f.model.status.module[1].modified);
   EXPECT_FALSE(f.editor.history.canUndo());
 }
 

@@ -69,7 +69,7 @@ TEST_F(KeyboardTest, ArrowsAndPagesMoveTheCurrentInstanceAlongTheirAxes) {
   }
   EXPECT_EQ(hull(0).location, (std::array<float, 3>{-4, 0, 0})) << "only the current one moves";
   EXPECT_TRUE(model.status.documentModified);
-  EXPECT_EQ(model.document.module[0].modified, 0) << "the mesh file is as it was";
+  EXPECT_FALSE(model.status.module[0].modified) << "the mesh file is as it was";
   EXPECT_FALSE(model.status.geometryDirty) << "a move rebuilds nothing";
 
   model.settings.sudoSu = true;  // fine steps

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "commands/command_numbers.hpp"
 #include "commands/dispatch.hpp"
 #include "commands/file_commands.hpp"
+#include "editing/edit_history.hpp"
 #include "editor/status_text.hpp"
 #include "formats/file_io.hpp"
 #include "support/editor_fixture.hpp"
@@ -82,7 +86,7 @@ TEST(OpenRecent, AFailedMeshEntryIsRemovedAndACityIdOpensACity) {
   // A city made here, then listed under the same name in the assembly list too.
   std::filesystem::create_directories(f.root / "towns");
   f.ui.saveResults.push_back(f.host("towns/t.cty"));
-  f.model.document.module[0].modified = 0;
+  f.model.status.module[0].modified = false;
   ASSERT_TRUE(newDocument(f.editor, f.none));
   addRecent(f.editor, cmd::recentAsmFirst, "towns\\t.cty", false);
   ASSERT_TRUE(closeDocument(f.editor, f.none));
@@ -111,7 +115,7 @@ TEST(OutsideChanges, ModuleChangedElsewhereIsReadAgainOnTheNextTickWithoutFocus)
   EXPECT_TRUE(f.model.status.geometryDirty);
   EXPECT_TRUE(f.ui.boxes.empty());  // nothing unsaved was lost
 
-  f.model.document.module[1].modified = 1;
+  f.model.status.module[1].modified = true;
   f.touch("meshes/fin.wld", testing::triangleWld(11));
   timerTick(f.editor);
   ASSERT_EQ(f.ui.boxes.size(), 1u);
@@ -121,6 +125,41 @@ TEST(OutsideChanges, ModuleChangedElsewhereIsReadAgainOnTheNextTickWithoutFocus)
   EXPECT_EQ(f.ui.boxes[0].caption, "Modification Detected");
   EXPECT_EQ(f.ui.boxes[0].icon, MessageIcon::information);
   EXPECT_EQ(f.model.document.module[1].vertices[0].x, 11);
+}
+
+// The file times and marks go with their modules when the table is rearranged: a file changed
+// outside is still noticed and read into the slot its module moved to, and the file that did not
+// change is not read again.
+TEST(OutsideChanges, AChangedFileIsNoticedAfterItsModuleMoved) {
+  EditorFixture f;
+  // Files of different times, so that a time left behind in its old slot would look changed.
+  const auto hull = f.root / "meshes/hull.wld";
+  std::filesystem::last_write_time(
+      hull, std::filesystem::last_write_time(hull) - std::chrono::seconds(10));
+  f.ui.openResults.push_back({f.host("ships/boat.asm")});
+  ASSERT_TRUE(openDocument(f.editor, f.none));
+  f.model.status.module[1].modified = true;  // the fin holds changes its file lacks
+  {
+    Edit edit(f.model, f.editor.history, "Arrange");
+    const int from[] = {1, 0};  // the fin first
+    edit.arrangeModules(from);
+    edit.commit();
+  }
+  f.editor.window.hasFocus = false;
+  timerTick(f.editor);
+  EXPECT_TRUE(f.editor.history.canUndo()) << "no file was taken for changed";
+  EXPECT_TRUE(f.ui.boxes.empty());
+
+  f.touch("meshes/fin.wld", testing::triangleWld(9));
+  timerTick(f.editor);
+  ASSERT_EQ(f.model.document.module[0].filename, "meshes\\fin.wld");
+  EXPECT_EQ(f.model.document.module[0].vertices[0].x, 9);
+  EXPECT_EQ(f.model.document.module[1].vertices[0].x, 0);
+  EXPECT_FALSE(f.editor.history.canUndo());
+  ASSERT_EQ(f.ui.boxes.size(), 1u);
+  EXPECT_EQ(f.ui.boxes[0].text,
+            "The following file has been modified outside of TESSARIM...\n\nmeshes\\fin.wld\n\n"
+            "Any unsaved changes to that file have been lost.");
 }
 
 // A map file gone is a change from outside: the name goes in an edit that marks the mesh
@@ -139,7 +178,7 @@ TEST(OutsideChanges, LiveUpdatesDropAMissingMapButLeaveANameOutsideTheRepository
   ASSERT_EQ(issueCommand(f.editor, cmd::assignBaseMap), CommandOutcome::done);
   ASSERT_EQ(f.model.document.module[0].maps[textfile], "textures\\gone.png");
   ASSERT_TRUE(f.editor.history.canUndo());
-  f.model.document.module[0].modified = 0;
+  f.model.status.module[0].modified = false;
   f.model.status.documentModified = false;
   f.model.status.texturesLoaded = true;
 
@@ -149,7 +188,7 @@ TEST(OutsideChanges, LiveUpdatesDropAMissingMapButLeaveANameOutsideTheRepository
   checkOutsideChanges(f.editor);
   EXPECT_EQ(f.model.document.module[0].maps[textfile], "");
   EXPECT_EQ(f.model.document.module[0].maps[lightfile], "..\\elsewhere\\light.png");
-  EXPECT_EQ(f.model.document.module[0].modified, 1);
+  EXPECT_TRUE(f.model.status.module[0].modified);
   EXPECT_TRUE(f.model.status.documentModified);
   EXPECT_FALSE(f.model.status.texturesLoaded);
   EXPECT_EQ(f.editor.history.size(), 0u);

@@ -29,6 +29,7 @@ struct PolygonEntryTest : testing::ViewFixture {
     for (const float value : {v.x, v.y, v.z}) field(std::to_string(value));
   }
   const Module& hull() const { return model.document.module[0]; }
+  const ModuleStatus& status(int index) const { return model.status.module[index]; }
 };
 
 TEST_F(PolygonEntryTest, TheSidesPromptTakesThreeOrFour) {
@@ -78,7 +79,7 @@ TEST_F(PolygonEntryTest, ATypedTriangleJoinsTheModuleAsOneEdit) {
   EXPECT_EQ(p.texelAngle, -1);
   EXPECT_EQ(p.texelAngle2, -1);
   EXPECT_EQ(model.selection.currentPolygon, 2);
-  EXPECT_EQ(hull().modified, 1);
+  EXPECT_TRUE(status(0).modified);
   EXPECT_TRUE(model.status.geometryDirty);
 
   ASSERT_EQ(issueCommand(editor, cmd::undoEdit), CommandOutcome::done);

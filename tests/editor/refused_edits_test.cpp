@@ -96,6 +96,7 @@ struct Refusals : testing::MenuTest {
   }
 
   Module& module(int index) { return model.document.module[index]; }
+  ModuleStatus& status(int index) { return model.status.module[index]; }
 
   Saved saved() { return testing::savedBytes(model); }
 
@@ -250,8 +251,8 @@ TEST_F(Refusals, EditsWhoseResultIsNotFiniteChangeNothingAndSayWhich) {
     EXPECT_EQ(f.editor.history.size(), 0u);
     EXPECT_EQ(issueCommand(f.editor, cmd::undoEdit), CommandOutcome::greyed);
     EXPECT_FALSE(f.model.status.documentModified);
-    EXPECT_EQ(f.module(0).modified, 0);
-    EXPECT_EQ(f.module(1).modified, 0);
+    EXPECT_FALSE(f.status(0).modified);
+    EXPECT_FALSE(f.status(1).modified);
     EXPECT_EQ(f.model.selection.currentModule, selected.currentModule);
     EXPECT_EQ(f.model.selection.currentPolygon, selected.currentPolygon);
     EXPECT_TRUE(std::isfinite(f.model.status.encompassingRadius)) << "taken from what is kept";

@@ -58,7 +58,7 @@ struct Status : ::testing::Test {
 TEST_F(Status, AnInstanceCurrentWithoutAPolygon) {
   model.selection.currentModule = 0;
   model.selection.currentInstance = 1;
-  model.document.module[0].modified = 1;
+  model.status.module[0].modified = true;
   EXPECT_EQ(lines(), (std::vector<std::string>{
                          "60.00 fps",
                          "device",
@@ -384,9 +384,9 @@ TEST(WindowTitle, FollowsTheModifiedFlagOfTheDocumentKind) {
   model.document.kind = DocumentKind::wldfile;
   model.document.wldfiles = 1;
   model.document.module[0].filename = "meshes\\m.wld";
-  model.document.module[0].modified = 0;
+  model.status.module[0].modified = false;
   EXPECT_EQ(windowTitleFor(model), "Tessarim - meshes\\m.wld");
-  model.document.module[0].modified = 1;
+  model.status.module[0].modified = true;
   EXPECT_EQ(windowTitleFor(model), "Tessarim - meshes\\m.wld*");
   model.document.module[0].filename.clear();
   EXPECT_EQ(windowTitleFor(model), "Tessarim");

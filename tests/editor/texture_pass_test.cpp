@@ -88,6 +88,7 @@ struct TexturePass : ::testing::Test {
     applyCanvasFits(editor);
   }
   Module& module() { return repo.model.document.module[0]; }
+  ModuleStatus& status() { return repo.model.status.module[0]; }
 
   testing::TempRepo repo;
   Editor editor{Session{repo.model, repo.repository, repo.ui, repo.store, repo.clock}};
@@ -108,7 +109,7 @@ TEST_F(TexturePass, MissingMapsAreListedOnceAndKeepTheirNames) {
             "Could not find 2 texel map(s) or file(s) are in use...\n\n"
             "textures\\gone.png (meshes\\hull.wld)\ntextures\\lost.png (meshes\\hull.wld)\n");
   EXPECT_EQ(module().maps[textfile], "textures\\gone.png");
-  EXPECT_EQ(module().modified, 0);
+  EXPECT_FALSE(status().modified);
   EXPECT_TRUE(repo.model.status.texturesLoaded);
   EXPECT_FALSE(repo.model.status.modulesReloaded);
   EXPECT_EQ(editor.frame.mapsLoaded[0], 1 << reflectfile);
@@ -145,7 +146,7 @@ TEST_F(TexturePass, TheBaseMapSetsCanvasZeroAndScalesItsTexels) {
   EXPECT_EQ(module().canvasHeight, 512);
   EXPECT_FLOAT_EQ(module().polygons[0].texels[0].u, 0.25f);  // x 1024 / 2048
   EXPECT_FLOAT_EQ(module().polygons[0].texels[0].v, 1.0f);   // x 1024 / 512
-  EXPECT_EQ(module().modified, 1);
+  EXPECT_TRUE(status().modified);
   EXPECT_TRUE(repo.model.status.geometryDirty);
   EXPECT_TRUE(repo.ui.boxes.empty());
 
@@ -169,7 +170,7 @@ TEST_F(TexturePass, TheCanvasSizesAreAnEditAfterThePassThatUndoEditTakesBack) {
   repo.model.status.texturesLoaded = false;
   loadMissingTextures(editor, names, store);
   EXPECT_EQ(formatWld(module()), before);
-  EXPECT_EQ(module().modified, 0);
+  EXPECT_FALSE(status().modified);
   EXPECT_TRUE(hasMap(editor.frame, 0, textfile));
   ASSERT_EQ(editor.frame.canvasFits.size(), 2u);
 
@@ -179,7 +180,7 @@ TEST_F(TexturePass, TheCanvasSizesAreAnEditAfterThePassThatUndoEditTakesBack) {
   EXPECT_EQ(std::tuple(module().canvasWidth2, module().canvasHeight2), std::tuple(2048, 1024));
   EXPECT_FLOAT_EQ(module().polygons[0].texels[0].u, 0.25f);
   EXPECT_FLOAT_EQ(module().polygons[0].texels2[0].u, 0.75f);
-  EXPECT_EQ(module().modified, 1);
+  EXPECT_TRUE(status().modified);
   EXPECT_TRUE(repo.ui.boxes.empty());
   ASSERT_EQ(editor.history.size(), 1u);
   EXPECT_EQ(editor.history.step(0).name, "Fit Canvas");
@@ -276,7 +277,7 @@ TEST_F(TexturePass, ALiveUpdateReloadsOnlyTheMapWhoseFileChanged) {
   module().maps[textfile] = "base.png";
   module().maps[lightfile] = "light.png";
   load();
-  EXPECT_EQ(module().mapTimes[textfile], timeOf(base));
+  EXPECT_EQ(status().mapTimes[textfile], timeOf(base));
   ASSERT_EQ(store.uploads.size(), 2u);
 
   touchLater(base);
@@ -288,8 +289,8 @@ TEST_F(TexturePass, ALiveUpdateReloadsOnlyTheMapWhoseFileChanged) {
   EXPECT_EQ(store.releases, (std::vector<std::pair<int, int>>{{0, textfile}}));
   EXPECT_EQ(store.uploads.back(), (std::pair<int, int>{0, textfile}));
   EXPECT_EQ(store.uploads.size(), 3u);
-  EXPECT_EQ(module().mapTimes[textfile], timeOf(base));
-  EXPECT_EQ(module().mapTimes[lightfile], timeOf(light));
+  EXPECT_EQ(status().mapTimes[textfile], timeOf(base));
+  EXPECT_EQ(status().mapTimes[lightfile], timeOf(light));
   EXPECT_TRUE(hasMap(editor.frame, 0, textfile));
 
   // Nothing changed since: the next check leaves the textures alone.

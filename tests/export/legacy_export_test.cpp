@@ -168,7 +168,8 @@ TEST(LegacyExport, CityRecordsKeepTheirLastTwoBytesAfterTheLightCount) {
   EXPECT_EQ(std::tuple(repo.ui.boxes[0].text, repo.ui.boxes[0].caption),
             std::tuple("house.wld", "Scale not assigned!"));
   EXPECT_EQ(r.scaleAssigned, std::vector<int>{0});
-  EXPECT_EQ(std::tuple(house.scaleClass, house.modified), std::tuple(0, 0));
+  EXPECT_EQ(house.scaleClass, 0);
+  EXPECT_FALSE(model.status.module[0].modified);
 
   const std::string daw = repo.read("town.daw");
   EXPECT_EQ(at<std::uint32_t>(daw, 0), 3u);  // the group-997 module and the terrain are left out
@@ -212,7 +213,8 @@ TEST(LegacyExport, APolygonWithoutANormalIsLeftOutAndStaysInTheDocument) {
   ASSERT_EQ(daw.size(), 2u + 3 * 32 + 2);
   EXPECT_EQ(at<std::uint16_t>(daw, 0), 3);
   EXPECT_FLOAT_EQ(at<float>(daw, 2 + 4), 3 * k2);  // corner 2 of the second polygon: (0, 3, 0)
-  EXPECT_EQ(std::tuple(flat.polygons.size(), flat.modified), std::tuple(2u, 0));
+  EXPECT_EQ(flat.polygons.size(), 2u);
+  EXPECT_FALSE(model.status.module[0].modified);
 }
 
 TEST(LegacyExport, AnimatedAssemblyWritesTheRawAnimationBlock) {

@@ -121,7 +121,6 @@ TEST_F(TwoInstances, CornersArePlacedLessTheRoundedAverageLocationAndSharedWithi
 
   EXPECT_EQ(m.instances.size(), 1u);
   EXPECT_TRUE(m.filename.empty());
-  EXPECT_EQ(m.modified, 0);
 }
 
 TEST_F(TwoInstances, OneInstanceAloneIsItsPlacedGeometryLessItsLocation) {

@@ -25,10 +25,10 @@ struct SavedAssembly : TempRepo {
     model.document.kind = DocumentKind::asmfile;
     model.document.documentPath = "ships\\boat.asm";
     for (const char* name : {"meshes\\hull.wld", "meshes\\mast.wld"}) {
+      model.status.module[model.document.wldfiles].modified = true;
       Module& m = model.document.module[model.document.wldfiles++];
       m.filename = name;
       m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-      m.modified = 1;
       m.instances.emplace_back();
     }
     model.status.documentModified = true;
@@ -50,7 +50,7 @@ TEST(DocumentSaving, AMemberThatCannotBeWrittenLeavesEveryFileAsItWas) {
                                        (repo.root / "meshes/mast.wld").string());
   EXPECT_TRUE(repo.untouched());
   EXPECT_TRUE(repo.model.status.documentModified);
-  EXPECT_EQ(repo.model.document.module[0].modified, 1);  // nothing of the set was saved
+  EXPECT_TRUE(repo.model.status.module[0].modified);  // nothing of the set was saved
   EXPECT_EQ(repo.session.writes.failed,
             (std::vector<std::string>{"meshes\\hull.wld", "meshes\\mast.wld", "ships\\boat.asm"}));
   EXPECT_TRUE(repo.session.writes.written.empty());
@@ -71,7 +71,7 @@ TEST(DocumentSaving, RetryWritesTheWholeSet) {
   EXPECT_EQ(repo.read("meshes/hull.wld"), formatWld(repo.model.document.module[0]));
   EXPECT_EQ(repo.read("ships/boat.asm"), formatAssembly(repo.model, false).bytes);
   EXPECT_FALSE(repo.model.status.documentModified);
-  EXPECT_EQ(repo.model.document.module[1].modified, 0);
+  EXPECT_FALSE(repo.model.status.module[1].modified);
   EXPECT_EQ(session.writes.written,
             (std::vector<std::string>{"meshes\\hull.wld", "meshes\\mast.wld", "ships\\boat.asm"}));
 }
@@ -79,7 +79,7 @@ TEST(DocumentSaving, RetryWritesTheWholeSet) {
 TEST(DocumentSaving, AFileThatEndedEarlyIsWrittenOnlyWhenTheUserSaysSo) {
   SavedAssembly repo;
   noteReadShort(repo.model, "meshes\\mast.wld", "ends early: 3 of 6 polygons");
-  repo.model.document.module[0].modified = 0;  // only the short mesh and the document change
+  repo.model.status.module[0].modified = false;  // only the short mesh and the document change
   const std::string question =
       "These files ended early when they were read:\n\nmeshes\\mast.wld: ends early: 3 of 6 "
       "polygons\n\nSaving writes only what was read of them. Save anyway?";
@@ -92,13 +92,13 @@ TEST(DocumentSaving, AFileThatEndedEarlyIsWrittenOnlyWhenTheUserSaysSo) {
   EXPECT_TRUE(repo.untouched());
 
   // A mesh not written loses nothing: the question names only what the save writes.
-  repo.model.document.module[1].modified = 0;
+  repo.model.status.module[1].modified = false;
   repo.ui.boxes.clear();
   ASSERT_TRUE(writeAssembly(repo.session, true, false));
   EXPECT_TRUE(repo.ui.boxes.empty());
   EXPECT_EQ(repo.read("meshes/mast.wld"), "old mast");
 
-  repo.model.document.module[1].modified = 1;
+  repo.model.status.module[1].modified = true;
   repo.ui.answers = {MessageAnswer::yes};
   ASSERT_TRUE(writeWld(repo.session, 1));
   EXPECT_EQ(repo.ui.boxes.at(0).text, question);

@@ -44,14 +44,14 @@ TEST_P(WldVersions, OlderVersionsUpgradeInMemory) {
   const VersionCase& t = GetParam();
   TempRepo repo;
   Module m;
-  std::string endsEarly = "unset";
-  ASSERT_EQ(parseWld(fixture(t.file), m, repo.ui, repo.repository, {false, false, t.city}, nullptr,
-                     &endsEarly),
+  WldParseNotes notes;
+  notes.endsEarly = "unset";
+  ASSERT_EQ(parseWld(fixture(t.file), m, repo.ui, repo.repository, {false, false, t.city}, &notes),
             WldParseResult::ok);
   EXPECT_TRUE(repo.ui.boxes.empty());
-  EXPECT_EQ(endsEarly, "");  // every version's file is whole
+  EXPECT_EQ(notes.endsEarly, "");  // every version's file is whole
+  EXPECT_FALSE(notes.mended);
   EXPECT_EQ(m.version, wldVersion);
-  EXPECT_EQ(m.modified, 0);
   EXPECT_EQ((std::array{m.canvasWidth, m.canvasHeight, m.canvasWidth2, m.canvasHeight2}), t.canvas);
   EXPECT_EQ(m.sortKey, t.sortKey);
   EXPECT_EQ(m.baseHidden, t.baseHidden);
@@ -257,9 +257,10 @@ TEST(WldReader, DetailControlWithoutDetailIsDroppedWithANotice) {
   std::string text =
       "2.32 \n0 ,\n0 ,\n 1 ,1 ,1 ,1 ,0 ,0 ,1 ,0 ,\n"
       "unused\nunused\nunused\nunused\nunused\nunused\nunused\nunused\nctl.png\n0 ,\n";
-  parseWld(text, m, repo.ui, repo.repository, {});
+  WldParseNotes notes;
+  parseWld(text, m, repo.ui, repo.repository, {}, &notes);
   EXPECT_EQ(m.maps[controlfile], "");
-  EXPECT_EQ(m.modified, 1);
+  EXPECT_TRUE(notes.mended);
   ASSERT_EQ(repo.ui.boxes.size(), 1u);
   EXPECT_EQ(repo.ui.boxes[0].text, "Removed a detail control file with no detail file");
   EXPECT_EQ(repo.ui.boxes[0].caption, "Heads-up!");
@@ -299,11 +300,12 @@ TEST(WldReader, InvalidPolygonsAreDroppedAndReported) {
       " 2 , 0 , 1 , ff000000 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 , 0 ,\n"
       " 3 , 2 , 1 , 0 , ff00ff00 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 , 1 ,\n"
       "unused\nunused\nunused\nunused\nunused\nunused\nunused\nunused\nunused\n0 ,\n";
-  parseWld(text, m, repo.ui, repo.repository, {});
+  WldParseNotes notes;
+  parseWld(text, m, repo.ui, repo.repository, {}, &notes);
   ASSERT_EQ(m.polygons.size(), 1u);  // the five-sided one was read past, so the last stays in step
   EXPECT_EQ(m.polygons[0].vertexIndex[0], 2);
   EXPECT_EQ(m.polygons[0].smooth, 1);
-  EXPECT_EQ(m.modified, 1);
+  EXPECT_TRUE(notes.mended);
   ASSERT_EQ(repo.ui.boxes.size(), 1u);
   EXPECT_EQ(repo.ui.boxes[0].text,
             "Removed 3 polygons that did not have 3 or 4 corners on vertices of the file!");
@@ -363,7 +365,8 @@ struct MemoryMesh : testing::MemoryRepo {
     put(name, text);
     m = Module{};
     m.filename = name;
-    return loadWldModule(session, m, {});
+    ModuleStatus status;
+    return loadWldModule(session, m, status, {});
   }
   const ShortFile* note() const { return MemoryRepo::note(name); }
 };
@@ -454,15 +457,15 @@ TEST(WldReader, ALastLineEndIsNeededOnlyAfterAName) {
   const std::string closedByComma =
       "0.00 \n3 ,\n 0 ,0 ,0 ,\n 1 ,0 ,0 ,\n 0 ,1 ,0 ,\n1 ,\n 3 , 0 , 1 , 2 , 12345 ,";
   const std::string name = mesh.substr(0, mesh.size() - 2);  // the descriptor, without "\r\n"
-  std::string detail = "unset";
+  WldParseNotes notes;
+  notes.endsEarly = "unset";
   TempRepo repo;
   Module m;
-  EXPECT_EQ(parseWld(closedByComma, m, repo.ui, repo.repository, {}, nullptr, &detail),
-            WldParseResult::ok);
-  EXPECT_EQ(detail, "");
+  EXPECT_EQ(parseWld(closedByComma, m, repo.ui, repo.repository, {}, &notes), WldParseResult::ok);
+  EXPECT_EQ(notes.endsEarly, "");
   EXPECT_EQ(m.polygons.size(), 1u);
-  EXPECT_EQ(parseWld(name, m, repo.ui, repo.repository, {}, nullptr, &detail), WldParseResult::ok);
-  EXPECT_EQ(detail, "ends early: in its component fields");
+  EXPECT_EQ(parseWld(name, m, repo.ui, repo.repository, {}, &notes), WldParseResult::ok);
+  EXPECT_EQ(notes.endsEarly, "ends early: in its component fields");
 }
 
 TEST(WldReader, ShortLinesLeaveDefaults) {
@@ -522,10 +525,11 @@ TEST(WldReader, MapNamesLeadingOutOfTheRepositoryAreKeptButNotFollowed) {
       "2.32 \n0 ,\n0 ,\n 2048 ,2048 ,2048 ,2048 ,0 ,0 ,1 ,0 ,\n"
       "..\\..\\etc\\base.dds\nmaps\\light.dds\n/etc/overlay.dds\nunused\nunused\nunused\n"
       "unused\nunused\nunused\n0 ,\n";
-  ASSERT_EQ(parseWld(text, m, repo.ui, repo.repository, {}), WldParseResult::ok);
+  WldParseNotes notes;
+  ASSERT_EQ(parseWld(text, m, repo.ui, repo.repository, {}, &notes), WldParseResult::ok);
   EXPECT_EQ(m.maps[textfile], "..\\..\\etc\\base.png");
   EXPECT_EQ(m.maps[overlayfile], "\\etc\\overlay.png");
-  EXPECT_EQ(m.modified, 0);  // nothing to save: the names stay as the file has them
+  EXPECT_FALSE(notes.mended);  // nothing to save: the names stay as the file has them
   ASSERT_EQ(repo.ui.boxes.size(), 1u);
   EXPECT_EQ(repo.ui.boxes[0].caption, "Heads-up!");
   EXPECT_EQ(
@@ -599,7 +603,7 @@ TEST(ReadWld, AMeshPastSixteenBitIndicesKeepsEveryCornerThroughSaveAndLoad) {
   EXPECT_EQ(m.polygons.back().vertexIndex, big.polygons.back().vertexIndex);
   EXPECT_EQ(m.polygons.back().vertexIndex[0], side * side - 1);
 
-  m.modified = 1;
+  repo.model.status.module[0].modified = true;
   ASSERT_TRUE(writeWld(repo.session, 0));
   EXPECT_EQ(repo.read("grid.wld"), text);
   ASSERT_TRUE(readWld(repo.session, 0, {}));
@@ -634,9 +638,8 @@ TEST(ReadWld, InteractiveOpenAnnouncesAnOlderVersionAndJoinsTheRecentList) {
   repo.write("meshes/Hull.wld", fixture("v230.wld"));
   // The user's open; names from the studio may differ in case.
   ASSERT_TRUE(readSingleMesh(editor, "meshes\\hull.wld"));
-  const Module& m = repo.model.document.module[0];
-  EXPECT_EQ(m.modified, 1);
-  EXPECT_NE(m.fileTime, 0);
+  EXPECT_TRUE(repo.model.status.module[0].modified);
+  EXPECT_NE(repo.model.status.module[0].fileTime, 0);
   ASSERT_EQ(repo.ui.boxes.size(), 1u);
   EXPECT_EQ(repo.ui.boxes[0].text,
             "This file was last saved using TESSARIM v2.30...\n\nThe file will automatically be "

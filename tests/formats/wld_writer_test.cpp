@@ -118,11 +118,11 @@ TEST(WriteWld, WritesOnlyModifiedModulesAndClearsTheFlag) {
   EXPECT_TRUE(writeWld(repo.session, 0));
   EXPECT_FALSE(std::filesystem::exists(repo.root / "out/hull.wld"));
 
-  m.modified = 1;
+  repo.model.status.module[0].modified = true;
   EXPECT_TRUE(writeWld(repo.session, 0));
   EXPECT_EQ(repo.read("out/hull.wld"), formatWld(m));
-  EXPECT_EQ(m.modified, 0);
-  EXPECT_NE(m.fileTime, 0);
+  EXPECT_FALSE(repo.model.status.module[0].modified);
+  EXPECT_NE(repo.model.status.module[0].fileTime, 0);
   EXPECT_TRUE(repo.ui.boxes.empty());
 }
 
@@ -133,7 +133,7 @@ TEST(WriteWld, FailureOffersRetryAndCancelKeepsWhatWasThereAndTheFlag) {
   Module& m = repo.model.document.module[0];
   m = sampleModule();
   m.filename = "out\\hull.wld";
-  m.modified = 1;
+  repo.model.status.module[0].modified = true;
   repo.ui.answers = {MessageAnswer::retry, MessageAnswer::cancel};
   EXPECT_FALSE(writeWld(repo.session, 0));
   ASSERT_EQ(repo.ui.boxes.size(), 2u);
@@ -143,7 +143,7 @@ TEST(WriteWld, FailureOffersRetryAndCancelKeepsWhatWasThereAndTheFlag) {
   EXPECT_EQ(repo.ui.boxes[0].text, std::generic_category().message(EISDIR) +
                                        " error when saving the following file...\n\n" +
                                        (repo.root / "out/hull.wld").string());
-  EXPECT_EQ(m.modified, 1);
+  EXPECT_TRUE(repo.model.status.module[0].modified);
   EXPECT_EQ(repo.read("out/hull.wld/keep"), "previous contents");
   for (auto& entry : std::filesystem::directory_iterator(repo.root / "out")) {
     EXPECT_EQ(entry.path().filename(), "hull.wld") << "temporary file left behind";
@@ -159,7 +159,7 @@ TEST(WriteWld, ReadOnlyTargetIsAFailedSaveNotAReplacedFile) {
   Module& m = repo.model.document.module[0];
   m = sampleModule();
   m.filename = "out\\hull.wld";
-  m.modified = 1;
+  repo.model.status.module[0].modified = true;
   repo.ui.answers = {MessageAnswer::cancel};
   EXPECT_FALSE(writeWld(repo.session, 0));
   ASSERT_EQ(repo.ui.boxes.size(), 1u);
@@ -167,7 +167,7 @@ TEST(WriteWld, ReadOnlyTargetIsAFailedSaveNotAReplacedFile) {
   EXPECT_EQ(repo.ui.boxes[0].text, std::generic_category().message(EACCES) +
                                        " error when saving the following file...\n\n" +
                                        path.string());
-  EXPECT_EQ(m.modified, 1);
+  EXPECT_TRUE(repo.model.status.module[0].modified);
   EXPECT_EQ(repo.read("out/hull.wld"), "previous contents");
   EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::group_read |

@@ -104,11 +104,11 @@ TEST_F(Keys, AGreyedItemsKeyDoesNothing) {
   EXPECT_FALSE(f.window->menus().actions(cmd::save).front()->isEnabled());
   EXPECT_TRUE(press(Qt::Key_S, Qt::ControlModifier).empty());
 
-  f.model.document.module[0].modified = 1;
+  f.model.status.module[0].modified = true;
   refreshMenuState(f.editor, 0.31f, f.window->menus());
   EXPECT_TRUE(f.window->menus().actions(cmd::save).front()->isEnabled());
   EXPECT_EQ(press(Qt::Key_S, Qt::ControlModifier), std::vector<int>{cmd::save});
-  EXPECT_EQ(f.model.document.module[0].modified, 0);  // saved
+  EXPECT_FALSE(f.model.status.module[0].modified);  // saved
 }
 
 // The texel view's mouse help names the held key even while the mouse rests.

@@ -541,7 +541,7 @@ TEST(ViewportDrawing, AMissingMapKeepsItsNameAndIsAnnouncedOnce) {
             "Could not find 1 texel map(s) or file(s) are in use...\n\ntextures\\gone.png "
             "(meshes\\square.wld)\n");
   EXPECT_EQ(module.maps[textfile], "textures\\gone.png");
-  EXPECT_EQ(module.modified, 0);
+  EXPECT_FALSE(scene.repo.model.status.module[0].modified);
   // Drawn as if it had no base map: the vertex colour, lit.
   EXPECT_TRUE(near(image.pixel(image.width() / 2, image.height() / 2), litR, litG, litB));
   scene.repo.model.status.texturesLoaded = false;

@@ -93,7 +93,6 @@ TEST(Geometry, DeletePolygonRemovesOnlyOrphanedVerticesAndRenumbers) {
   ASSERT_EQ(m.polygons.size(), 2u);
   EXPECT_EQ(m.polygons[0].vertexIndex, (std::array<std::uint32_t, 4>{0, 1, 2, 0}));
   EXPECT_EQ(m.polygons[1].vertexIndex, (std::array<std::uint32_t, 4>{2, 3, 4, 0}));
-  EXPECT_EQ(m.modified, 1);
 }
 
 TEST(Geometry, AnUnusedFourthCornerEntryKeepsNoVertex) {
@@ -177,7 +176,6 @@ TEST(Scale, ClassOneToEightKeepsTheRealSizeUnlessSudoSu) {
 
     const Module& m = model.document.module[0];
     EXPECT_EQ(m.scaleClass, 8);
-    EXPECT_EQ(m.modified, 1);
     EXPECT_TRUE(model.status.geometryDirty);
     for (int i = 0; i < 3; ++i) {
       EXPECT_FLOAT_EQ(m.vertices[i].x, static_cast<float>(before.vertices[i].x * c.size));
@@ -247,7 +245,6 @@ TEST(Scale, ClassZeroOnEitherSideRegeneratesTexelsAtTheNewDensity) {
       EXPECT_EQ(m.polygons[0].texels2[i].u, 0);
       EXPECT_EQ(m.polygons[0].texels2[i].v, 0);
     }
-    EXPECT_EQ(m.modified, 1);
     EXPECT_FALSE(model.status.documentModified);  // a single mesh has no placements to move
   }
 }
@@ -272,7 +269,6 @@ TEST(Scale, TheSelectedInstancesChooseTheModules) {
   const float e = static_cast<float>(0.00034822 / 0.0003048);
   EXPECT_EQ(model.document.module[0].scaleClass, 1);
   EXPECT_EQ(model.document.module[0].vertices[0].x, 1);
-  EXPECT_EQ(model.document.module[0].modified, 0);
   for (int i : {1, 2}) {
     EXPECT_EQ(model.document.module[i].scaleClass, 8);
     EXPECT_FLOAT_EQ(model.document.module[i].vertices[0].x, e);

@@ -65,7 +65,6 @@ TEST(Texel, APolygonOfConstantZIsLaidOutWithoutTurning) {
     EXPECT_EQ(c.set == 1 ? g.texelAngle2 : g.texelAngle, 0);
     EXPECT_EQ(c.set == 1 ? g.texelAngle : g.texelAngle2, -1);
     EXPECT_EQ(texelsOf(g, 1 - c.set)[0].u, 0.9f);
-    EXPECT_EQ(model.document.module[0].modified, 1);
   }
 }
 
@@ -182,7 +181,6 @@ TEST(Texel, GenerateReachesOnlyItsTarget) {
     generateTexels(model, 0, 0, c.target);
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(model.document.module[0].polygons[i].texelAngle == 0, c.generated[i]) << i;
-    EXPECT_EQ(model.document.module[0].modified == 1, c.target != 3);
   }
 }
 
@@ -216,7 +214,6 @@ TEST(Texel, RegeneratingZeroesUngeneratedSetsAndKeepsGeneratedOnesInPlace) {
   EXPECT_NEAR((gb.texels2[0].u - gb.texels2[1].u) * 512, 2 * d * 4, 1e-3);
   EXPECT_NEAR((gb.texels2[0].u + gb.texels2[1].u + gb.texels2[2].u + gb.texels2[3].u) / 4, 0.4f,
               1e-6);
-  EXPECT_EQ(m.modified, 1);
 }
 
 TEST(Texel, RotationTurnsInPixelsAboutThePolygonsCentre) {
@@ -240,7 +237,6 @@ TEST(Texel, RotationTurnsInPixelsAboutThePolygonsCentre) {
       EXPECT_NEAR(texelsOf(p, set)[i].v * canvas.height, after[i][1], 1e-3);
     }
     EXPECT_EQ(texelsOf(p, 1 - set)[0].u, 0);
-    EXPECT_EQ(m.modified, 1);
   }
 }
 
@@ -304,7 +300,6 @@ TEST(Texel, SelectedPolygonsTurnAboutTheMeanOfTheirCentres) {
   }
   EXPECT_NEAR(m.polygons[0].texelAngle, 6 + pi - 6.2831855f, 1e-6);
   EXPECT_EQ(m.polygons[1].texelAngle, -1);
-  EXPECT_EQ(m.modified, 1);
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST(GeometryBuilder, SkipsPolygonsWithoutANormalAndLeavesTheDocumentAsItIs) {
   for (int m = 0; m < 2; ++m) {
     const Module& module = f.model->document.module[m];
     EXPECT_EQ(module.polygons.size(), m == 0 ? 2u : 3u);
-    EXPECT_EQ(module.modified, 0);
+    EXPECT_FALSE(f.model->status.module[m].modified);
   }
   const auto& first = f.scene.polygons[0];
   const auto& second = f.scene.polygons[1];

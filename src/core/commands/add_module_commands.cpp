@@ -121,9 +121,11 @@ bool addWld(Editor& editor, const std::string& name) {
       return true;
     }
     Module loaded;
+    ModuleStatus loadedStatus;
     loaded.filename = name;
     // The reader has told the user why a file could not be read; no module is added for it.
-    if (loadWldModule(session, loaded, WldReadOptions{false, false, city}) != WldLoad::ok)
+    if (loadWldModule(session, loaded, loadedStatus, WldReadOptions{false, false, city}) !=
+        WldLoad::ok)
       return false;
     loaded.instances.clear();
     if (d.wldfiles > 0 && group != 0 && current != nullptr) instance = *current;
@@ -137,7 +139,7 @@ bool addWld(Editor& editor, const std::string& name) {
     if (moveGrid) from[target + 1] = target;
     std::vector<Module> added;
     added.push_back(std::move(loaded));
-    edit.arrangeModules(from, std::move(added));
+    edit.arrangeModules(from, std::move(added), {loadedStatus});
     if (moveGrid) {
       edit.part(model.tileRecords, {});
       edit.module(d.wldfiles - 1);  // built again, with a new GUID for its instance

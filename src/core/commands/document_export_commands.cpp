@@ -91,10 +91,10 @@ bool exportMergedWld(Editor& editor, const Command&) {
   editor.history.clear();
   Module& mesh = merge.module;
   mesh.filename = relativeName(editor, *chosen);
-  mesh.modified = 1;
   clearDocument(model);
   model.document.documentPath = mesh.filename;
   model.document.module[0] = std::move(mesh);
+  model.status.module[0].modified = true;
   model.document.wldfiles = 1;
   editor.window.busy = true;
   // A failed write has been shown; the mesh stays open, modified, for the user to save again.

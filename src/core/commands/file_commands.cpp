@@ -59,7 +59,7 @@ bool newDocument(Editor& editor, const Command&) {
   if (!saveIfWanted(editor)) return false;
 
   closeToEmpty(editor);
-  model.document.module[0].modified = 1;
+  model.status.module[0].modified = true;
   model.status.documentModified = true;
   giveFreshInstance(model);
   model.document.documentPath = relativeName(editor, *chosen);
@@ -194,7 +194,7 @@ bool saveDocumentAs(Editor& editor, const Command&) {
     module.filename = relativeName(editor, *chosen);
     // A single mesh's document is its module's file; the save prompt and reopening use it.
     model.document.documentPath = module.filename;
-    module.modified = 1;
+    model.status.module[current].modified = true;
     writeModuleWhileBusy(editor, current);
   }
   return true;
@@ -218,7 +218,7 @@ bool undoChanges(Editor& editor, const Command&) {
       noteChanges(model, Change::textures);
     } else {
       for (int i = 0; i < model.document.wldfiles; ++i) {
-        if (!model.document.module[i].modified) continue;
+        if (!model.status.module[i].modified) continue;
         reloadModule(editor.session, i, false);
         noteChanges(model, Change::textures);
       }

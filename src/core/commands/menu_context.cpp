@@ -31,9 +31,9 @@ MenuContext::MenuContext(const Editor& e)
   }
   if (document) {
     modified = m.status.documentModified;
-    for (int i = 0; i < n && !modified; ++i) modified = m.document.module[i].modified != 0;
+    for (int i = 0; i < n && !modified; ++i) modified = m.status.module[i].modified;
   } else {
-    modified = m.document.module[0].modified != 0;
+    modified = m.status.module[0].modified;
   }
 }
 

@@ -95,7 +95,7 @@ void refreshMenuState(Editor& editor, float elapsedSeconds, MenuSink& sink) {
   collapseSelection(model.selection);
 
   const MenuContext context(editor);
-  // A mesh's modified state lives in its module; the document flag follows it.
+  // A mesh's modified state lives in its module's status; the document flag follows it.
   if (context.mesh) model.status.documentModified = context.modified;
 
   const Written& w = written();

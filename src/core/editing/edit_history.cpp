@@ -11,7 +11,7 @@ namespace tessarim {
 namespace detail {
 
 void markModuleModified(Model& model, int index) {
-  model.document.module[index].modified = 1;
+  model.status.module[index].modified = true;
   if (placesModules(model.document)) model.status.documentModified = true;
 }
 
@@ -33,22 +33,11 @@ std::size_t heapBytes(const Document& d) {
 
 namespace {
 
-// The file times say when the editor last read or wrote a file; they are not content, and
-// putting an older one back would look like a change made outside.
-void keepFileTimes(Module& live, Module& image) {
-  std::swap(live.fileTime, image.fileTime);
-  std::swap(live.mapTimes, image.mapTimes);
-}
-
 class KeptModule final : public KeptPart {
  public:
   KeptModule(Document& document, int index)
       : document_(document), index_(index), image_(document.module[index]) {}
-  void swap() override {
-    Module& live = document_.module[index_];
-    std::swap(live, image_);
-    keepFileTimes(live, image_);
-  }
+  void swap() override { std::swap(document_.module[index_], image_); }
   std::size_t bytes() const override { return sizeof(Module) + detail::heapBytes(image_); }
   const void* place() const override { return &document_.module[index_]; }
   std::size_t extent() const override { return sizeof(Module); }
@@ -288,14 +277,12 @@ class KeptDocument final : public KeptPart {
     // Where the document is saved is not part of an edit.
     std::swap(document_.documentPath, image_.documentPath);
     std::swap(document_.documentVersion, image_.documentVersion);
-    for (std::size_t i = 0; i < document_.module.size(); ++i)
-      keepFileTimes(document_.module[i], image_.module[i]);
   }
   std::size_t bytes() const override { return sizeof(Document) + detail::heapBytes(image_); }
   const void* place() const override { return &document_; }
   std::size_t extent() const override { return sizeof(Document); }
   void markModified(Model& model) const override {
-    for (int i = 0; i < model.document.wldfiles; ++i) model.document.module[i].modified = 1;
+    for (int i = 0; i < model.document.wldfiles; ++i) model.status.module[i].modified = true;
     model.status.documentModified = true;
   }
   // Modules are compared in total, as such an edit may move them about; a module is named
@@ -335,14 +322,18 @@ class KeptDocument final : public KeptPart {
   Document image_;
 };
 
-// Modules moved between slots, with those that left the table or came into it. Slot k of the
-// rearranged table holds what slot source_[k] held; then each exchanged slot swaps its module
-// with the one held here: going back, the exchanges come first and the moves after them.
+// Modules moved between slots, with those that left the table or came into it, each with its
+// status. Slot k of the rearranged table holds what slot source_[k] held; then each exchanged
+// slot swaps its module and status with the ones held here: going back, the exchanges come first
+// and the moves after them.
 class KeptArrangement final : public KeptPart {
  public:
-  KeptArrangement(Document& document, std::span<const int> from, std::vector<Module> added)
-      : document_(document), wldfiles_(static_cast<std::uint16_t>(from.size())) {
-    const std::size_t live = document.wldfiles;
+  KeptArrangement(Model& model, std::span<const int> from, std::vector<Module> added,
+                  std::vector<ModuleStatus> addedStatus)
+      : document_(model.document),
+        status_(model.status.module),
+        wldfiles_(static_cast<std::uint16_t>(from.size())) {
+    const std::size_t live = model.document.wldfiles;
     std::array<bool, maxModules> taken{};
     for (std::size_t k = 0; k < from.size(); ++k) {
       if (from[k] < 0) continue;
@@ -359,10 +350,15 @@ class KeptArrangement final : public KeptPart {
       source_[k] = static_cast<std::int16_t>(next);
       taken[next] = true;
       if (k < from.size()) {
-        exchanged_.emplace_back(
-            k, nextAdded < added.size() ? std::move(added[nextAdded++]) : Module{});
+        Exchanged& in = exchanged_.emplace_back();
+        in.slot = k;
+        if (nextAdded < added.size()) {
+          in.module = std::move(added[nextAdded]);
+          if (nextAdded < addedStatus.size()) in.status = addedStatus[nextAdded];
+          ++nextAdded;
+        }
       } else if (next < live) {
-        exchanged_.emplace_back(k, Module{});
+        exchanged_.emplace_back().slot = k;
       }
       ++next;
     }
@@ -372,14 +368,17 @@ class KeptArrangement final : public KeptPart {
   // Constructed with the table as it was; the first swap rearranges.
   void swap() override {
     if (!arranged_) permute(source_);
-    for (auto& [slot, module] : exchanged_) std::swap(document_.module[slot], module);
+    for (Exchanged& e : exchanged_) {
+      std::swap(document_.module[e.slot], e.module);
+      std::swap(status_[e.slot], e.status);
+    }
     if (arranged_) permute(target_);
     std::swap(document_.wldfiles, wldfiles_);
     arranged_ = !arranged_;
   }
   std::size_t bytes() const override {
     std::size_t n = sizeof(*this) + detail::heapBytes(exchanged_);
-    for (const auto& [slot, module] : exchanged_) n += detail::heapBytes(module);
+    for (const Exchanged& e : exchanged_) n += detail::heapBytes(e.module);
     return n;
   }
   bool unchanged() const override {
@@ -392,43 +391,53 @@ class KeptArrangement final : public KeptPart {
   const void* place() const override { return &document_.module; }
   std::size_t extent() const override { return 0; }
   bool rearranges() const override { return true; }
-  // A module keeps its own mark wherever it goes; the document's table changed.
+  // A module keeps its own status wherever it goes; the document's table changed.
   void markModified(Model& model) const override { model.status.documentModified = true; }
   // Moving makes no number; a module that came in is counted against the empty one it replaced.
   void findNonFinite(std::vector<NonFiniteNumbers>& found) const override {
-    for (const auto& [slot, module] : exchanged_) {
-      if (slot >= document_.wldfiles) continue;
+    for (const Exchanged& e : exchanged_) {
+      if (e.slot >= document_.wldfiles) continue;
       NonFiniteCount live, kept;
-      countNonFinite(document_.module[slot], live);
+      countNonFinite(document_.module[e.slot], live);
       if (!live.any()) continue;
-      countNonFinite(module, kept);
-      addNonFiniteGrowth(kept, live, static_cast<int>(slot), found);
+      countNonFinite(e.module, kept);
+      addNonFiniteGrowth(kept, live, static_cast<int>(e.slot), found);
     }
   }
 
  private:
+  struct Exchanged {
+    std::size_t slot = 0;
+    Module module;
+    ModuleStatus status;
+  };
+
   // Slot k takes what slot from[k] holds, by following each cycle with one module in hand.
   void permute(const std::array<std::int16_t, maxModules>& from) {
     std::array<bool, maxModules> done{};
     for (std::size_t start = 0; start < maxModules; ++start) {
       if (done[start] || from[start] == static_cast<std::int16_t>(start)) continue;
       Module hand = std::move(document_.module[start]);
+      const ModuleStatus handStatus = status_[start];
       std::size_t k = start;
       while (true) {
         done[k] = true;
         const auto s = static_cast<std::size_t>(from[k]);
         if (s == start) break;
         document_.module[k] = std::move(document_.module[s]);
+        status_[k] = status_[s];
         k = s;
       }
       document_.module[k] = std::move(hand);
+      status_[k] = handStatus;
     }
   }
 
   Document& document_;
+  std::array<ModuleStatus, maxModules>& status_;
   std::array<std::int16_t, maxModules> source_{};  // rearranged slot -> slot before
   std::array<std::int16_t, maxModules> target_{};  // slot before -> rearranged slot
-  std::vector<std::pair<std::size_t, Module>> exchanged_;
+  std::vector<Exchanged> exchanged_;
   std::uint16_t wldfiles_;  // the other table's count
   bool arranged_ = false;
 };
@@ -547,7 +556,7 @@ Edit::Edit(Model& model, EditHistory& history, std::string_view name)
     : model_(model), history_(history), documentModified_(model.status.documentModified) {
   step_.name = name;
   step_.before = model.selection;
-  for (int i = 0; i < maxModules; ++i) moduleModified_[i] = model.document.module[i].modified;
+  for (int i = 0; i < maxModules; ++i) moduleModified_[i] = model.status.module[i].modified;
 }
 
 Edit::~Edit() {
@@ -611,8 +620,10 @@ std::vector<Instance>& Edit::placements(int index) {
   return member(index, &Module::instances, placementChanges);
 }
 
-void Edit::arrangeModules(std::span<const int> from, std::vector<Module> added) {
-  auto part = std::make_unique<KeptArrangement>(model_.document, from, std::move(added));
+void Edit::arrangeModules(std::span<const int> from, std::vector<Module> added,
+                          std::vector<ModuleStatus> addedStatus) {
+  auto part =
+      std::make_unique<KeptArrangement>(model_, from, std::move(added), std::move(addedStatus));
   part->swap();
   // Modules in other slots are drawn and textured anew.
   keep(std::move(part), contentChanges | Change::textures);
@@ -660,7 +671,7 @@ void Edit::rollback() {
   model_.selection = step_.before;
   step_.parts.clear();
   model_.status.documentModified = documentModified_;
-  for (int i = 0; i < maxModules; ++i) model_.document.module[i].modified = moduleModified_[i];
+  for (int i = 0; i < maxModules; ++i) model_.status.module[i].modified = moduleModified_[i];
 }
 
 void Edit::refuse(const std::vector<NonFiniteNumbers>& found) {

@@ -138,11 +138,14 @@ class Edit {
   std::vector<Instance>& placements(int index);
   // Rearranges the module table: slot k then holds the module slot from[k] held or, where from[k]
   // is -1, the next of `added` (an empty module once they run out), and wldfiles becomes
-  // from.size(). Modules no entry names leave the document into the step. Modules are moved,
-  // never copied, so adding, removing or reordering them costs no copy of their contents. Parts
-  // kept before are put back in the slots they were kept in. Every entry of `from` but -1 names
-  // a slot below maxModules, each at most once, and from.size() <= maxModules.
-  void arrangeModules(std::span<const int> from, std::vector<Module> added = {});
+  // from.size(). Each module's status goes with it; an added module takes the status of the same
+  // place in `addedStatus` (a fresh one past its end). Modules no entry names leave the document
+  // into the step. Modules are moved, never copied, so adding, removing or reordering them costs
+  // no copy of their contents. Parts kept before are put back in the slots they were kept in.
+  // Every entry of `from` but -1 names a slot below maxModules, each at most once, and
+  // from.size() <= maxModules.
+  void arrangeModules(std::span<const int> from, std::vector<Module> added = {},
+                      std::vector<ModuleStatus> addedStatus = {});
   // The whole document, kept once; for an edit whose reach is known only once it is done (a
   // merge the reader makes as it reads).
   Document& document();
@@ -189,9 +192,10 @@ class Edit {
   Changes reported_;  // besides them
   bool open_ = true;
   bool refused_ = false;
-  // The modified marks at the beginning: handlers set a module's mark as they change it.
+  // The modified marks at the beginning: what runs inside the edit (a handler, a reader) may set
+  // a module's mark.
   bool documentModified_;
-  std::array<std::uint8_t, maxModules> moduleModified_;
+  std::array<bool, maxModules> moduleModified_;
 };
 
 namespace detail {

@@ -266,7 +266,7 @@ void openStartupDocument(Editor& editor) {
 bool anythingModified(const Model& model) {
   if (model.status.documentModified) return true;
   for (int i = 0; i < model.document.wldfiles; ++i) {
-    if (model.document.module[i].modified) return true;
+    if (model.status.module[i].modified) return true;
   }
   return false;
 }
@@ -319,7 +319,7 @@ void closeToEmpty(Editor& editor) {
   first.canvasHeight = 2048;
   // What was not saved was given up in the prompt; keeping the flags would offer to save a
   // document that no longer exists.
-  first.modified = 0;
+  model.status.module[0].modified = false;
   model.status.documentModified = false;
   releaseTextures(model);
   noteChanges(model, Change::geometry);
@@ -338,6 +338,7 @@ bool reloadModule(Session& session, int index, bool interactive) {
   Model& model = session.model;
   // Kept whole until the file is read: running out of memory on the way puts it back.
   Module kept = std::move(model.document.module[index]);
+  const ModuleStatus keptStatus = model.status.module[index];
   resetModule(model, index);
   model.document.module[index].filename = kept.filename;
   WldReadOptions options;
@@ -348,6 +349,7 @@ bool reloadModule(Session& session, int index, bool interactive) {
     read = readWld(session, index, options);
   } catch (const std::bad_alloc&) {
     model.document.module[index] = std::move(kept);
+    model.status.module[index] = keptStatus;
     reportOutOfMemory(session.ui, model.document.module[index].filename);
     return false;
   }
@@ -457,11 +459,11 @@ void checkOutsideChanges(Editor& editor) {
   Ui& ui = editor.session.ui;
 
   for (int i = 0; i < model.document.wldfiles; ++i) {
-    Module& module = model.document.module[i];
+    const Module& module = model.document.module[i];
     if (module.filename.empty()) continue;
     const auto time = fileModificationTime(resolvePath(editor.session.repository, module.filename));
-    if (!time || *time == module.fileTime) continue;
-    if (module.modified) {
+    if (!time || *time == model.status.module[i].fileTime) continue;
+    if (model.status.module[i].modified) {
       ui.message(
           formatText(
               "The following file has been modified outside of TESSARIM...\n\n%s\n\nAny unsaved "
@@ -482,6 +484,7 @@ void checkOutsideChanges(Editor& editor) {
     Edit gone(model, editor.history, "Forget Missing Maps");
     for (int i = 0; i < model.document.wldfiles; ++i) {
       Module& module = model.document.module[i];
+      std::array<FileTime, mapSlotCount>& mapTimes = model.status.module[i].mapTimes;
       for (int slot = 0; slot < mapSlotCount; ++slot) {
         // A name leading out of the repository is never followed, so there is no file to watch.
         if (module.maps[slot].empty() ||
@@ -492,9 +495,9 @@ void checkOutsideChanges(Editor& editor) {
         if (!time) {
           gone.moduleValue(i, module.maps[slot]).clear();
           gone.report(Change::textures);
-          module.mapTimes[slot] = 0;
-        } else if (module.mapTimes[slot] != 0 && *time != module.mapTimes[slot]) {
-          module.mapTimes[slot] = 0;
+          mapTimes[slot] = 0;
+        } else if (mapTimes[slot] != 0 && *time != mapTimes[slot]) {
+          mapTimes[slot] = 0;
           releaseTextures(model);
         }
       }

@@ -304,11 +304,13 @@ std::vector<StatusLine> statusLines(const Model& model, const FrameState& frame,
 
   if (isAssembly(model.document) && moduleOk && s.selectedInstances.empty()) {
     const Module& m = model.document.module[s.currentModule];
-    out.add(formatText("%S%S (%i)", m.filename, m.modified ? "*" : "", s.currentModule));
+    const bool modified = model.status.module[s.currentModule].modified;
+    out.add(formatText("%S%S (%i)", m.filename, modified ? "*" : "", s.currentModule));
   } else if (isCity(model.document) && instanceOk) {
     const Module& m = model.document.module[s.currentModule];
     if (s.currentGroup == -1) {
-      out.add(formatText("%S%S (%i)", m.filename, m.modified ? "*" : "",
+      out.add(formatText("%S%S (%i)", m.filename,
+                         model.status.module[s.currentModule].modified ? "*" : "",
                          m.instances[s.currentInstance].type));
     } else if (s.currentGroup == 0) {
       out.add(model.document.rtsEnabled ? "Building: 0 (RTS 2 km\xC2\xB2 Grid)"
@@ -374,7 +376,7 @@ std::string windowTitleFor(const Model& model) {
   }
   if (d.wldfiles == 0 || d.module[0].filename.empty()) return "Tessarim";
   return formatText("Tessarim - %S%S", d.module[0].filename,
-                    marked && d.module[0].modified ? "*" : "");
+                    marked && model.status.module[0].modified ? "*" : "");
 }
 
 }  // namespace tessarim

@@ -193,11 +193,12 @@ void loadMissingTextures(Editor& editor, TextureNames& names, TextureStore& stor
       isCity(model.document) ? model.document.wldfiles - 1 : model.document.wldfiles;
   for (int mi = 0; mi < maxModules; ++mi) {
     Module& m = model.document.module[mi];
+    std::array<FileTime, mapSlotCount>& mapTimes = model.status.module[mi].mapTimes;
     // Slots of modules no longer in the document, and maps renamed since they were read.
     for (int slot = 0; slot < mapSlotCount; ++slot) {
       const bool inUse = mi < modules && !m.maps[slot].empty();
       // A time that no longer matches: the file changed since it was read.
-      const bool stale = m.mapTimes[slot] != names.loadedTime[mi][slot];
+      const bool stale = mapTimes[slot] != names.loadedTime[mi][slot];
       if (hasMap(frame, mi, slot) && (!inUse || names.loaded[mi][slot] != m.maps[slot] || stale)) {
         dropSlot(frame, names, store, mi, slot);
       }
@@ -224,7 +225,7 @@ void loadMissingTextures(Editor& editor, TextureNames& names, TextureStore& stor
       const std::optional<std::string> file = repositoryFile(editor.session.repository, name);
       if (!file) {
         names.failed[mi][slot] = name;
-        m.mapTimes[slot] = names.loadedTime[mi][slot] = 0;
+        mapTimes[slot] = names.loadedTime[mi][slot] = 0;
         continue;
       }
       const std::string& host = *file;
@@ -234,11 +235,11 @@ void loadMissingTextures(Editor& editor, TextureNames& names, TextureStore& stor
         missing += listLine(name, m);
         names.failed[mi][slot] = name;
         // The time of a file that exists but cannot be read, so that saving it again is noticed.
-        m.mapTimes[slot] = modificationTime(host);
-        names.loadedTime[mi][slot] = m.mapTimes[slot];
+        mapTimes[slot] = modificationTime(host);
+        names.loadedTime[mi][slot] = mapTimes[slot];
         continue;
       }
-      m.mapTimes[slot] = modificationTime(host);
+      mapTimes[slot] = modificationTime(host);
       const int w = image->width, h = image->height;
       if (slot == textfile) {
         if (w != canvas0.width || h != canvas0.height) fit(canvas0, w, h);
@@ -258,7 +259,7 @@ void loadMissingTextures(Editor& editor, TextureNames& names, TextureStore& stor
       store.upload(mi, slot, *image);
       markLoaded(frame, mi, slot, true);
       names.loaded[mi][slot] = name;
-      names.loadedTime[mi][slot] = m.mapTimes[slot];
+      names.loadedTime[mi][slot] = mapTimes[slot];
       if (slot == heightfile) {
         store.upload(mi, normalMapSlot, computeNormalMap(*image, 1));
         markLoaded(frame, mi, normalMapSlot, true);

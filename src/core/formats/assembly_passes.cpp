@@ -62,8 +62,10 @@ int mergeDuplicateModules(Session& session) {
       auto& target = model.document.module[i].instances;
       auto& source = model.document.module[j].instances;
       target.insert(target.end(), source.begin(), source.end());
-      for (int k = j; k + 1 < model.document.wldfiles; ++k)
+      for (int k = j; k + 1 < model.document.wldfiles; ++k) {
         model.document.module[k] = std::move(model.document.module[k + 1]);
+        model.status.module[k] = model.status.module[k + 1];
+      }
       --model.document.wldfiles;
       resetModule(model, model.document.wldfiles);
       model.status.documentModified = true;

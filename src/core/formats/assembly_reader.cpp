@@ -152,13 +152,14 @@ bool Reader::readEntry(int entry, int entries) {
   makeRelative(s.repository, name);
 
   Module working;
+  ModuleStatus workingStatus;
   working.filename = name;
   const bool cityModule = isCity(model.document);
   WldLoad load = WldLoad::refused;
   // Checked where the file will really be found, letter case matched and links resolved.
   if (name.empty() ||
       isInsideRepository(s.repository, s.files.locate(hostPathOf(s.repository, name)))) {
-    load = loadWldModule(s, working, WldReadOptions{merge, false, cityModule});
+    load = loadWldModule(s, working, workingStatus, WldReadOptions{merge, false, cityModule});
   } else {
     s.ui.messageBox(
         formatText(
@@ -188,7 +189,8 @@ bool Reader::readEntry(int entry, int entries) {
         makeRelative(s.repository, replacement);
         working = Module{};
         working.filename = replacement;
-        const WldLoad again = loadWldModule(s, working, WldReadOptions{false, false, cityModule});
+        const WldLoad again =
+            loadWldModule(s, working, workingStatus, WldReadOptions{false, false, cityModule});
         if (again == WldLoad::newerVersion) return false;
         drop = again != WldLoad::ok;
       }
@@ -240,6 +242,7 @@ bool Reader::readEntry(int entry, int entries) {
 
   if (!merge) {
     working.instances = std::move(instances);
+    model.status.module[model.document.wldfiles] = workingStatus;
     model.document.module[model.document.wldfiles++] = std::move(working);
     return true;
   }
@@ -249,6 +252,7 @@ bool Reader::readEntry(int entry, int entries) {
     target.insert(target.end(), instances.begin(), instances.end());
   } else if (model.document.wldfiles < maxModules - (mergingIntoCity ? 1 : 0)) {
     working.instances = std::move(instances);
+    model.status.module[model.document.wldfiles] = workingStatus;
     model.document.module[model.document.wldfiles++] = std::move(working);
     noteChanges(model, Change::textures);
   } else {
@@ -377,17 +381,26 @@ bool Reader::run() {
 
   // A city's ground grid stays the last module while others are merged in.
   Module grid;
+  ModuleStatus gridStatus;
   mergingIntoCity = merge && isCity(model.document) && model.document.wldfiles > 0;
-  if (mergingIntoCity) grid = std::move(model.document.module[--model.document.wldfiles]);
+  if (mergingIntoCity) {
+    grid = std::move(model.document.module[--model.document.wldfiles]);
+    gridStatus = model.status.module[model.document.wldfiles];
+  }
+  const auto putGridBack = [&] {
+    if (!mergingIntoCity) return;
+    model.status.module[model.document.wldfiles] = gridStatus;
+    model.document.module[model.document.wldfiles++] = std::move(grid);
+  };
   if (!merge) {
     for (int i = 0; i < model.document.wldfiles; ++i) resetModule(model, i);
     model.document.wldfiles = 0;
   }
   if (!readEntries(count)) {
-    if (mergingIntoCity) model.document.module[model.document.wldfiles++] = std::move(grid);
+    putGridBack();
     return refuse();
   }
-  if (mergingIntoCity) model.document.module[model.document.wldfiles++] = std::move(grid);
+  putGridBack();
   if (!window.rejection().empty()) {
     reportRejectedText(s.ui, window, merge ? shownName : model.document.documentPath);
     return refuse();

@@ -110,7 +110,7 @@ bool writeAssembly(Session& session, bool saveModules, bool selectionOnly) {
     // A city's ground grid is generated, not stored.
     const int stored = isCity(document) ? document.wldfiles - 1 : document.wldfiles;
     for (int m = 0; m < stored; ++m) {
-      if (!document.module[m].modified) continue;
+      if (!model.status.module[m].modified) continue;
       files.push_back(wldFileToSave(session, document.module[m]));
       modules.push_back(m);
     }
@@ -147,7 +147,7 @@ bool writeAssembly(Session& session, bool saveModules, bool selectionOnly) {
   if (writesComponents) files.back().bytes = formatComponents(model);
   if (!saveAllOrNothing(session, files)) return false;
 
-  for (int m : modules) noteWldSaved(session, document.module[m]);
+  for (int m : modules) noteWldSaved(session, m);
   if (writesDocument) {
     model.status.documentTime =
         fileModificationTime(resolvePath(session.repository, document.documentPath)).value_or(0);

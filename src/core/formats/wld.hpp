@@ -12,6 +12,7 @@ namespace tessarim {
 struct Session;
 struct RepositoryFolder;
 struct FileToSave;
+struct ModuleStatus;
 class Ui;
 
 inline constexpr float wldVersion = 2.32f;
@@ -31,34 +32,47 @@ enum class WldLoad {
   componentSkipped,  // merging: a component module, left out
 };
 
-// Reads a reset module from its `filename`. The version the file gave goes to fileVersion when
-// asked for. A module read from a file that ends early is noted in the model under its filename
-// (noteReadShort); one read whole clears an earlier note.
-WldLoad loadWldModule(Session& session, Module& module, const WldReadOptions& options,
-                      float* fileVersion = nullptr);
-// The same for module[index]; true when it was read.
+// Reads a reset module from its `filename`. `status` becomes the status of what was read: the
+// file's time, and modified when reading changed what the file holds; a fresh one when nothing
+// was read. The version the file gave goes to fileVersion when asked for. A module read from a
+// file that ends early is noted in the model under its filename (noteReadShort); one read whole
+// clears an earlier note.
+WldLoad loadWldModule(Session& session, Module& module, ModuleStatus& status,
+                      const WldReadOptions& options, float* fileVersion = nullptr);
+// The same for module[index] and its status; true when it was read.
 bool readWld(Session& session, int index, const WldReadOptions& options,
              float* fileVersion = nullptr);
 
 enum class WldParseResult { ok, newerVersion, componentSkipped, notWld };
 
+// What parsing met besides the module's contents.
+struct WldParseNotes {
+  float fileVersion = 0;  // as the file gave it; 0 when it gave none
+  // What a file that ends before its last field lacks ("ends early: 3 of 6 polygons"), read as
+  // far as it goes; empty for a whole file.
+  std::string endsEarly;
+  // The module is no longer what the file holds: an older version upgraded at the user's open,
+  // or what the integrity pass removed. Saving writes it back.
+  bool mended = false;
+};
+
 // Parses the text of a WLD file into a reset module and runs the integrity pass; every notice
-// goes to the user through ui. readWld's work after the file is in memory. A file that ends
-// before its last field is read as far as it goes; what it lacks goes to endsEarly ("ends early:
-// 3 of 6 polygons"), which is left empty for a whole file.
+// goes to the user through ui, and what else it met to `notes` when given. readWld's work after
+// the file is in memory.
 WldParseResult parseWld(std::string_view text, Module& module, Ui& ui,
                         const RepositoryFolder& repository, const WldReadOptions& options,
-                        float* fileVersion = nullptr, std::string* endsEarly = nullptr);
+                        WldParseNotes* notes = nullptr);
 
 // The bytes of the module in the current version, CR LF line ends.
 std::string formatWld(const Module& module);
 
-// Writes module[index] when it is modified, after asking about what loading lost of its file;
-// Retry/Cancel on failure. True when the file was written or there was nothing to write.
+// Writes module[index] when its status says modified, after asking about what loading lost of
+// its file; Retry/Cancel on failure. True when the file was written or there was nothing to write.
 bool writeWld(Session& session, int index);
-// A save of the module's file in the current version, and what a written file settles.
+// A save of the module's file in the current version, and what a written file of module[index]
+// settles: its version, its file time and modified mark, a note that it ended early.
 FileToSave wldFileToSave(const Session& session, const Module& module);
-void noteWldSaved(Session& session, Module& module);
+void noteWldSaved(Session& session, int index);
 
 // Integrity pass: drops vertices no polygon uses, then merges vertices closer than 0.01 model
 // units into the first of them. Counts removed.

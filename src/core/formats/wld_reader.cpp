@@ -224,13 +224,12 @@ void noticeMapsOutside(Module& m, Ui& ui, const RepositoryFolder& repository) {
 }
 
 WldParseResult parse(FileWindow& window, Module& m, Ui& ui, const RepositoryFolder& repository,
-                     const WldReadOptions& options, float* fileVersion, std::string* endsEarly) {
+                     const WldReadOptions& options, WldParseNotes& notes) {
   TextScanner in{window};
   // A whole file of its version reaches the end of its last field: the comma that closes a
   // number written with one, otherwise the line end. A file that ends before (its counts
   // promising more than it holds, or cut inside a field) is read as far as it goes and reported.
   EarlyEnd early{in};
-  m.modified = 0;
   float v = 0;
   // A WLD file begins with its version: anything else (an empty file, another kind of text,
   // UTF-16, zero bytes, a number too large to be one) is not a mesh, and is neither read as the
@@ -247,7 +246,7 @@ WldParseResult parse(FileWindow& window, Module& m, Ui& ui, const RepositoryFold
     return WldParseResult::notWld;
   }
   m.version = v;
-  if (fileVersion) *fileVersion = v;
+  notes.fileVersion = v;
   if (v > wldVersion) {
     ui.messageBox(
         formatText("This file was last saved using TESSARIM v%.2f...\n\nYou must download a "
@@ -261,7 +260,7 @@ WldParseResult parse(FileWindow& window, Module& m, Ui& ui, const RepositoryFold
                              "automatically be updated to v%.2f at this time...",
                              v, wldVersion),
                   "Older file version found!", MessageIcon::warning, MessageButtons::ok);
-    m.modified = 1;
+    notes.mended = true;
   }
 
   // A record that consumes nothing would repeat forever with the same result, so a list stops
@@ -326,7 +325,7 @@ WldParseResult parse(FileWindow& window, Module& m, Ui& ui, const RepositoryFold
   if (!m.maps[controlfile].empty() && m.maps[detailfile].empty()) {
     m.maps[controlfile].clear();
     ui.message("Removed a detail control file with no detail file", "Heads-up!");
-    m.modified = 1;
+    notes.mended = true;
   }
 
   if (v > 2.1f && v < 2.17f) {
@@ -367,20 +366,20 @@ WldParseResult parse(FileWindow& window, Module& m, Ui& ui, const RepositoryFold
                           "file!",
                           dropped),
                "Integrity Check");
-    m.modified = 1;
+    notes.mended = true;
   }
   if (int removed = removeUnusedVertices(m); removed > 0) {
     ui.message(formatText("Removed %i unused vertices from the file!", removed), "Integrity Check");
-    m.modified = 1;
+    notes.mended = true;
   }
   if (int removed = removeDuplicateVertices(m); removed > 0) {
     ui.message(formatText("Removed %i duplicate vertices from the file!", removed),
                "Integrity Check");
-    m.modified = 1;
+    notes.mended = true;
   }
   // Last, after what the pass made of what was read.
   if (!early.detail().empty()) reportEndedEarly(ui, m.filename, early.detail());
-  if (endsEarly) *endsEarly = early.detail();
+  notes.endsEarly = early.detail();
   return WldParseResult::ok;
 }
 
@@ -388,18 +387,22 @@ WldParseResult parse(FileWindow& window, Module& m, Ui& ui, const RepositoryFold
 
 WldParseResult parseWld(std::string_view text, Module& m, Ui& ui,
                         const RepositoryFolder& repository, const WldReadOptions& options,
-                        float* fileVersion, std::string* endsEarly) {
+                        WldParseNotes* notes) {
   FileWindow window{text};
-  return parse(window, m, ui, repository, options, fileVersion, endsEarly);
+  WldParseNotes met;
+  const WldParseResult result = parse(window, m, ui, repository, options, met);
+  if (notes) *notes = std::move(met);
+  return result;
 }
 
 bool readWld(Session& session, int index, const WldReadOptions& options, float* fileVersion) {
-  return loadWldModule(session, session.model.document.module[index], options, fileVersion) ==
-         WldLoad::ok;
+  return loadWldModule(session, session.model.document.module[index],
+                       session.model.status.module[index], options, fileVersion) == WldLoad::ok;
 }
 
-WldLoad loadWldModule(Session& session, Module& m, const WldReadOptions& options,
-                      float* fileVersion) {
+WldLoad loadWldModule(Session& session, Module& m, ModuleStatus& status,
+                      const WldReadOptions& options, float* fileVersion) {
+  status = ModuleStatus{};
   if (m.filename.empty()) {
     session.ui.messageBox(formatText("No file was specified for loading\n\n\"%S\"", m.filename),
                           "File not loaded!", MessageIcon::warning, MessageButtons::ok);
@@ -416,26 +419,29 @@ WldLoad loadWldModule(Session& session, Module& m, const WldReadOptions& options
     m.filename.clear();
     return WldLoad::noFile;
   }
-  m.fileTime = *time;
+  status.fileTime = *time;
   session.model.status.modulesReloaded = true;
 
-  std::string endsEarly;
-  const WldParseResult result =
-      parse(*window, m, session.ui, session.repository, options, fileVersion, &endsEarly);
+  WldParseNotes notes;
+  if (fileVersion) notes.fileVersion = *fileVersion;  // kept when the file gives none
+  const WldParseResult result = parse(*window, m, session.ui, session.repository, options, notes);
+  if (fileVersion) *fileVersion = notes.fileVersion;
+  status.modified = notes.mended;
   if (window->failed()) {
     session.ui.messageBox(
         formatText("Could not find the WLD file or the file is in use...\n\n%S", path),
         "File not loaded!", MessageIcon::warning, MessageButtons::ok);
     m = Module{};
+    status = ModuleStatus{};
     return WldLoad::noFile;
   }
   if (result == WldParseResult::ok) {
     // Saving the module would write only what was read: the model keeps the note until the file
     // is written or read again whole.
-    if (endsEarly.empty())
+    if (notes.endsEarly.empty())
       forgetReadShort(session.model, m.filename);
     else
-      noteReadShort(session.model, m.filename, endsEarly);
+      noteReadShort(session.model, m.filename, notes.endsEarly);
     return WldLoad::ok;
   }
   if (result == WldParseResult::componentSkipped) return WldLoad::componentSkipped;
@@ -444,6 +450,7 @@ WldLoad loadWldModule(Session& session, Module& m, const WldReadOptions& options
   std::string name = m.filename;
   m = Module{};
   m.filename = name;
+  status = ModuleStatus{};
   return result == WldParseResult::newerVersion ? WldLoad::newerVersion : WldLoad::refused;
 }
 

@@ -83,20 +83,21 @@ FileToSave wldFileToSave(const Session& session, const Module& module) {
   return {path, module.filename, formatWld(module), path, false, MessageIcon::error};
 }
 
-void noteWldSaved(Session& session, Module& module) {
+void noteWldSaved(Session& session, int index) {
+  Module& module = session.model.document.module[index];
+  ModuleStatus& status = session.model.status.module[index];
   module.version = wldVersion;
-  module.fileTime =
+  status.fileTime =
       fileModificationTime(resolvePath(session.repository, module.filename)).value_or(0);
-  module.modified = 0;
+  status.modified = false;
   forgetReadShort(session.model, module.filename);  // the file now holds what the module holds
 }
 
 bool writeWld(Session& session, int index) {
-  Module& m = session.model.document.module[index];
-  if (!m.modified) return true;
-  const std::vector<FileToSave> files{wldFileToSave(session, m)};
+  if (!session.model.status.module[index].modified) return true;
+  const std::vector<FileToSave> files{wldFileToSave(session, session.model.document.module[index])};
   if (!confirmLostContent(session, files) || !saveAllOrNothing(session, files)) return false;
-  noteWldSaved(session, m);
+  noteWldSaved(session, index);
   return true;
 }
 

@@ -107,7 +107,6 @@ void assignScale(Model& model, int newClass) {
         }
       }
     }
-    m.modified = 1;
   }
   // The current module and instance are left as they were: nothing above selects another.
   computeStatistics(model);
@@ -118,7 +117,6 @@ std::vector<int> deletePolygon(Module& module, int polygon, std::vector<int> ver
   if (polygon < 0 || static_cast<std::size_t>(polygon) >= module.polygons.size()) return vertexRefs;
   const Polygon removed = module.polygons[polygon];
   module.polygons.erase(module.polygons.begin() + polygon);
-  module.modified = 1;
 
   // Highest first, so that removing one corner's vertex does not renumber those still to come.
   std::array<std::uint32_t, 4> corners{};

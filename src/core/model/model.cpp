@@ -6,6 +6,7 @@ namespace tessarim {
 
 void resetModule(Model& model, int index) {
   model.document.module[index] = Module{};
+  model.status.module[index] = ModuleStatus{};
 }
 
 void clearMaps(Model& model, int index) {
@@ -54,6 +55,7 @@ void clearDocument(Model& model) {
   model.status.droppedOnLoad.clear();
   model.status.readShort.clear();
   model.status.documentTime = 0;
+  model.status.module.fill(ModuleStatus{});
   noteChanges(model, Change::geometry | Change::selection | Change::title | Change::menus);
 }
 

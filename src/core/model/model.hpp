@@ -90,9 +90,19 @@ struct ShortFile {
   std::string detail;
 };
 
+// What the editor knows of a loaded module's files: when it last read or wrote them, and whether
+// the module holds changes its file lacks. Not content: an edit's step never keeps it, and a
+// module moved to another slot takes it along.
+struct ModuleStatus {
+  FileTime fileTime = 0;
+  std::array<FileTime, mapSlotCount> mapTimes{};  // of each map as the textures last read it
+  bool modified = false;
+};
+
 struct DocumentStatus {
   bool documentModified = false;
   FileTime documentTime = 0;
+  std::array<ModuleStatus, maxModules> module;  // by the slots of Document::module
   // Kept by the report: set through noteChanges, cleared by whoever acted on them.
   bool geometryDirty = false;
   bool texturesLoaded = false;
@@ -119,6 +129,7 @@ struct Model {
   GridCursor gridCursor;
 };
 
+// An empty module in the slot, with a fresh status.
 void resetModule(Model& model, int index);
 void clearMaps(Model& model, int index);
 // Index of the first loaded module whose filename matches byte for byte, or -1.
@@ -132,7 +143,7 @@ void repairSelection(Model& model);
 // for the editor.
 void noteChanges(Model& model, Changes changes);
 // Back to no document: a fresh document (kind, path, modules, every collection and trailer
-// value), no selection and no ground-grid cells.
+// value) and file status, no selection and no ground-grid cells.
 void clearDocument(Model& model);
 // Loading found that the file `name` ended early; an earlier note of the same file is replaced.
 void noteReadShort(Model& model, std::string_view name, std::string detail);

@@ -69,21 +69,14 @@ VertexModification vertexModification(const ModifierValues& v, bool sudoSu) {
 }
 
 void modifyVertices(Module& module, const ModifierValues& v, bool sudoSu) {
-  const bool hasPolygons = !module.polygons.empty(), hasVertices = !module.vertices.empty();
-  const auto touched = [&](bool something) {
-    if (something) module.modified = 1;
-  };
-
   if (v.rc != 0) {
     turnAboutCanvasCentre(module, 0, -v.rc);
     turnAboutCanvasCentre(module, 1, -v.rc);
-    touched(hasPolygons);
   }
   if (movesTexels(v)) {
     for (Polygon& p : module.polygons) {
       for (Texel& t : p.texels) t = {t.u + v.ou, t.v + v.ov};
     }
-    touched(hasPolygons);
   }
   if (rotates(v)) {
     const Matrix turn = rotationYawPitchRoll(v.rx, v.ry, v.rz);
@@ -91,24 +84,20 @@ void modifyVertices(Module& module, const ModifierValues& v, bool sudoSu) {
       const Vec3 p = transformCoord({x.x, x.y, x.z}, turn);
       x = {p.x, p.y, p.z};
     }
-    touched(hasVertices);
   }
   if (offsets(v)) {
     for (Vertex& x : module.vertices) x = {x.x + v.ox, x.y + v.oy, x.z + v.oz};
-    touched(hasVertices);
   }
   if (scales(v) || v.round) {
     for (Vertex& x : module.vertices)
       x = {snapped(x.x * v.sx, v.round), snapped(x.y * v.sy, v.round),
            snapped(x.z * v.sz, v.round)};
-    touched(hasVertices);
   }
 
   if (scalesTexels(v, sudoSu)) {
     for (Polygon& p : module.polygons) {
       for (Texel& t : p.texels) t = {t.u * v.su, t.v * v.sv};
     }
-    touched(hasPolygons);
   }
   if (!texelsFollowScale(v, sudoSu)) return;
   if (v.sx != v.sy || v.sy != v.sz) {
@@ -119,7 +108,6 @@ void modifyVertices(Module& module, const ModifierValues& v, bool sudoSu) {
     for (Texel& t : p.texels) t = {t.u * v.sx, t.v * v.sx};
     for (Texel& t : p.texels2) t = {t.u * v.sx, t.v * v.sx};
   }
-  touched(hasPolygons);
 }
 
 bool modifiesInstances(const ModifierValues& v) {

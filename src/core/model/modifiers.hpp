@@ -19,8 +19,7 @@ VertexModification vertexModification(const ModifierValues& values, bool sudoSu)
 // The vertex-mode transformation, in this order: canvas rotation (both texel sets, by -rc about
 // the canvas centre), texel offset (set 0), rotation (roll, then pitch, then yaw), offset, scale
 // with "Round", texel scale (set 0; without sudoSu only a mirror), then the texels follow a
-// geometry scale: uniform scales them, any other regenerates them (not with sudoSu). Each step
-// that runs on something marks the module modified.
+// geometry scale: uniform scales them, any other regenerates them (not with sudoSu).
 void modifyVertices(Module& module, const ModifierValues& values, bool sudoSu);
 
 // Whether modifyInstance moves or turns an instance with these values.

@@ -93,8 +93,6 @@ struct Module {
   float version = 0;
   std::string filename;  // stored form: repository-relative, backslash separators
   std::array<std::string, mapSlotCount> maps;
-  FileTime fileTime = 0;
-  std::array<FileTime, mapSlotCount> mapTimes{};
   std::uint8_t baseHidden = 0;
   std::int32_t canvasWidth = 0, canvasHeight = 0;    // texel canvas of set 0, pixels
   std::int32_t canvasWidth2 = 0, canvasHeight2 = 0;  // texel canvas of set 1, pixels
@@ -106,7 +104,6 @@ struct Module {
   std::vector<Polygon> polygons;
   std::vector<Vertex> vertices;
   std::int16_t sortKey = 0;
-  std::uint8_t modified = 0;
   std::uint8_t newScaleFamily = 0;
 };
 

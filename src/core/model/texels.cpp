@@ -121,21 +121,15 @@ void generateTexels(Model& model, int moduleIndex, int set, int target) {
   const auto valid = [&](int i) {
     return i >= 0 && static_cast<std::size_t>(i) < m.polygons.size();
   };
-  bool changed = false;
   if (target == allPolygons) {
     for (Polygon& p : m.polygons) generatePolygon(m, p, set);
-    changed = !m.polygons.empty();
   } else if (target == selectedPolygonsTarget) {
     for (std::uint32_t i : model.selection.selectedPolygons) {
-      if (!valid(i)) continue;
-      generatePolygon(m, m.polygons[i], set);
-      changed = true;
+      if (valid(i)) generatePolygon(m, m.polygons[i], set);
     }
   } else if (valid(target)) {
     generatePolygon(m, m.polygons[target], set);
-    changed = true;
   }
-  if (changed) m.modified = 1;
 }
 
 void regenerateAllTexels(Module& module) {
@@ -148,7 +142,6 @@ void regenerateAllTexels(Module& module) {
       }
     }
   }
-  if (!module.polygons.empty()) module.modified = 1;
 }
 
 void rotatePolygonTexels(Module& module, int set, int polygon, float angle, bool accumulate) {
@@ -157,7 +150,6 @@ void rotatePolygonTexels(Module& module, int set, int polygon, float angle, bool
   const Canvas canvas = canvasOf(module, set);
   rotateAbout(p, set, canvas, pixelCentre(p, set, canvas), angle);
   if (accumulate) accumulateAngle(texelAngleOf(p, set), angle);
-  module.modified = 1;
 }
 
 void rotateSelectedTexels(Model& model, int moduleIndex, float angle, bool accumulate) {
@@ -181,7 +173,6 @@ void rotateSelectedTexels(Model& model, int moduleIndex, float angle, bool accum
     rotateAbout(*p, 0, canvas, centre, angle);
     if (accumulate) accumulateAngle(p->texelAngle, angle);
   }
-  m.modified = 1;
 }
 
 }  // namespace tessarim
