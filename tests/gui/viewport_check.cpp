@@ -351,11 +351,14 @@ struct Scene {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(viewport.get()));
   }
 
-  // One frame move and a drawn frame.
+  // One frame (its texture step and frame move) and a drawn frame.
   QImage draw() {
     refreshMenuState(editor, 0.016f, menu);
+    viewport->prepareTextures();  // as the window's frame does, outside the paint
     frameMove(frameParts(editor), 0.016f);
-    return viewport->grabFramebuffer();
+    const QImage image = viewport->grabFramebuffer();
+    viewport->reportProblems();  // as the next frame does
+    return image;
   }
 
   testing::TempRepo repo;
