@@ -566,6 +566,25 @@ TEST(ViewportDrawing, ALoadedBaseMapColoursThePolygon) {
   EXPECT_TRUE(near(image.pixel(image.width() / 2, image.height() / 2), 247, 0, 0));
 }
 
+// The map is read and decoded in the frame, before the paint: a file gone by the time the view
+// is drawn still shows, since drawing reads no file.
+TEST(ViewportDrawing, AMapReadInTheFrameIsDrawnAfterItsFileIsGone) {
+  Scene scene;
+  QImage red(2048, 2048, QImage::Format_RGB32);
+  red.fill(QColor(255, 0, 0));
+  const auto file = scene.repo.root / "red.png";
+  ASSERT_TRUE(red.save(QString::fromStdString(file.string())));
+  scene.repo.model.document.module[0].maps[textfile] = "red.png";
+  scene.repo.model.status.texturesLoaded = false;
+  ASSERT_TRUE(scene.viewport->prepareTextures());
+  EXPECT_FALSE(scene.viewport->prepareTextures()) << "nothing more to read";
+  std::filesystem::remove(file);
+  frameMove(frameParts(scene.editor), 0.016f);
+  const QImage image = scene.viewport->grabFramebuffer();
+  EXPECT_TRUE(near(image.pixel(image.width() / 2, image.height() / 2), 247, 0, 0));
+  EXPECT_TRUE(scene.repo.ui.boxes.empty());
+}
+
 TEST(ViewportDrawing, TheStatusTextIsDrawnOverTheFrame) {
   Scene scene;
   scene.repo.model.settings.view.statistics = true;
