@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -420,11 +419,7 @@ void SceneRenderer::uploadScene(const Editor& editor) {
 }
 
 void SceneRenderer::queueTextures(TextureUploads uploads) {
-  if (pendingTextures_.empty()) {
-    pendingTextures_ = std::move(uploads);
-  } else {
-    std::move(uploads.begin(), uploads.end(), std::back_inserter(pendingTextures_));
-  }
+  queueTextureUploads(pendingTextures_, std::move(uploads));
 }
 
 void SceneRenderer::render(const Editor& editor) {

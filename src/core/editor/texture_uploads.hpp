@@ -70,6 +70,11 @@ class TextureTarget {
 // that replaces it).
 void applyTextureUploads(const TextureUploads& uploads, TextureTarget& target);
 
+// Adds a pass's records to those still waiting for a paint (a window that is not drawn, such as a
+// minimised one, keeps them). A waiting upload that a newer one of the same texture replaces is
+// dropped, so the waiting pixels stay one image per texture however often a file is saved.
+void queueTextureUploads(TextureUploads& pending, TextureUploads more);
+
 // Where the pass reads images. The editor decodes with the image readers it has; tests hand out
 // fixed images.
 class ImageDecoder {
