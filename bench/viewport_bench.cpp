@@ -36,6 +36,7 @@ struct Bench {
   }
   void move(float dt = 0.016f) {
     refreshMenuState(editor, dt, menu);
+    if (viewport) viewport->prepareTextures();  // as the window's frame does, outside the paint
     frameMove(frameParts(editor), dt);
   }
   // Draws one frame and reads it back, which waits until the renderer has finished it.
@@ -145,7 +146,7 @@ void textureFigures() {
   b.model->settings.view.statistics = false;
   b.open();
   b.move();
-  b.draw();  // the first frame after the reset loads every map
+  b.draw();  // the first frame after the reset puts every map on the device
   QElapsedTimer t;
   t.start();
   b.model->settings.view.releaseTextures = true;  // as MIP filtering's toggle asks

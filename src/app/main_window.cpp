@@ -84,9 +84,17 @@ void MainWindow::frame() {
     in.controlHeld = control;
     redraw_ = true;
   }
-  // The canvas sizes the last paint's texture pass found become an edit here, outside the paint.
-  if (!editor_.frame.canvasFits.empty()) {
-    frameTimer_.stop();  // a refused edit's message must not let the next frame in
+  // What the last paint found wrong is said here: a message box must not open inside a paint.
+  if (viewport_->hasProblems()) {
+    frameTimer_.stop();
+    viewport_->reportProblems();
+    frameTimer_.start();
+  }
+  // Textures are read and decoded here, outside the paint, which only puts them on the device;
+  // the canvas sizes the pass found become an edit at once.
+  if (viewport_->texturesDue() || !editor_.frame.canvasFits.empty()) {
+    frameTimer_.stop();  // a message of the pass or a refused edit must not let the next frame in
+    if (viewport_->prepareTextures()) redraw_ = true;
     applyCanvasFits(editor_);
     frameTimer_.start();
   }

@@ -22,7 +22,8 @@ class MainWindow : public QMainWindow {
 
   // Runs a command number as the menu or a key would.
   void issue(int number);
-  // One pass of the frame loop: frame move, then a redraw of the viewport.
+  // One pass of the frame loop: the texture pass when due, frame move, then a redraw of the
+  // viewport.
   void frame();
 
   MenuBar& menus() { return *menuBar_; }

@@ -88,6 +88,18 @@ QString ViewportWidget::rendererName() const {
   return QString::fromStdString(renderer_->rendererName());
 }
 
+bool ViewportWidget::texturesDue() const {
+  return tessarim::texturesDue(editor_, textureNames_);
+}
+
+bool ViewportWidget::prepareTextures() {
+  if (!texturesDue()) return false;
+  TextureUploads uploads = tessarim::prepareTextures(editor_, textureNames_, decoder_);
+  if (uploads.empty()) return false;
+  renderer_->queueTextures(std::move(uploads));
+  return true;
+}
+
 void ViewportWidget::initializeGL() {
   initializeOpenGLFunctions();
   // A widget moved to another window gets a new context; the old one's resources go with it.
@@ -141,6 +153,8 @@ void ViewportWidget::deviceLost() {}
 
 void ViewportWidget::deviceDestroyed() {
   renderer_->destroy();
+  // The pass starts again from nothing: every texture is read again for the next device.
+  textureNames_ = TextureNames{};
   editor_.frame.mapsLoaded = {};
   deviceLive_ = false;
 }
@@ -152,10 +166,13 @@ void ViewportWidget::frameRender() {
   lastPaint_ = now;
 
   renderer_->render(editor_);
-  reportProblems();
   presentOpaque();
   if (editor_.model().settings.view.statistics) drawStatus();
   updateSliders();
+}
+
+bool ViewportWidget::hasProblems() const {
+  return renderer_->hasProblems();
 }
 
 void ViewportWidget::reportProblems() {

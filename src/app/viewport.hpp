@@ -6,6 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "editor/texture_pass.hpp"
+#include "gl/gl_textures.hpp"
+
 class QLabel;
 class QSlider;
 
@@ -30,6 +33,14 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   std::function<void()> onPointerHandled;
   // The renderer's description, for the frame statistics line.
   QString rendererName() const;
+  // The frame's texture step, outside the paint: the images the document needs are read and
+  // decoded now and put on the device at the next paint. True when there is something to put.
+  bool prepareTextures();
+  bool texturesDue() const;
+  // What the paints found wrong (a shading program that does not build), each said once; the
+  // window shows it outside the paint.
+  bool hasProblems() const;
+  void reportProblems();
 
  protected:
   void initializeGL() override;
@@ -50,11 +61,12 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void drawStatus();
   void placeSliders();
   void updateSliders();
-  void reportProblems();
   void presentOpaque();
 
   Editor& editor_;
   std::unique_ptr<SceneRenderer> renderer_;
+  FileImageDecoder decoder_;
+  TextureNames textureNames_;  // of the textures on the device and queued for it
   std::array<QSlider*, 7> sliders_{};
   std::array<QLabel*, 7> captions_{};
   bool deviceLive_ = false;

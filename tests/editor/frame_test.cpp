@@ -164,6 +164,28 @@ TEST_F(FrameFixture, TheBlinkClockIsAOneSecondTriangleWave) {
   }
 }
 
+// The clocks the drawing reads advance here, by the frame's time, not by how often it is drawn.
+TEST_F(FrameFixture, TheFlickerAndTheConnectorMarkStepWithTheFrameTime) {
+  repo.model.document.connectors.resize(3);
+  move(0.02f);
+  EXPECT_FALSE(frame.flicker);
+  EXPECT_EQ(frame.connectorIndex, 0);
+  move(0.02f);  // 0.04 s: past a thirtieth
+  EXPECT_TRUE(frame.flicker);
+  EXPECT_EQ(frame.flickerCounter, 1);
+  EXPECT_EQ(frame.connectorIndex, 0);
+  const int expected[] = {1, 2, 0};  // wraps after the last connector
+  for (int index : expected) {
+    move(0.1f);
+    EXPECT_EQ(frame.connectorIndex, index);
+  }
+  // The texel view draws no connectors: their mark rests.
+  repo.model.settings.view.texelView = true;
+  move(0.1f);
+  EXPECT_EQ(frame.connectorIndex, 0);
+  EXPECT_TRUE(frame.flicker) << "the screens go on flickering";
+}
+
 TEST_F(FrameFixture, LightsStepTheirActiveBitWhenThePhasePassesTheInterval) {
   repo.model.document.lightCount = 1;
   repo.model.document.lights[0].secondsPerCycle = 1;

@@ -4,26 +4,31 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <tuple>
+#include <variant>
 
 #include "commands/command_numbers.hpp"
 #include "commands/dispatch.hpp"
 #include "editor/editor.hpp"
 #include "editor/lifecycle.hpp"
 #include "formats/wld.hpp"
+#include "images/png_image.hpp"
 #include "support/temp_repo.hpp"
 
 namespace tessarim {
 namespace {
 
-// Images by file name; records what reached the device.
-struct FakeStore : TextureStore {
+// Images by file name for the pass, and the device the paint replays its records into: what it
+// was given, in order.
+struct FakeStore : ImageDecoder, TextureTarget {
   std::map<std::string, std::pair<int, int>> sizes;    // file name (host path's tail) -> size
   std::vector<std::pair<int, int>> uploads, releases;  // module, slot
+  std::vector<bool> mipChains;                         // of the map uploads
   int decodes = 0;
-  std::optional<RgbaImage> decode(const std::string& hostPath, int) override {
+  std::optional<RgbaImage> decode(const std::string& hostPath) override {
     ++decodes;
     for (const auto& [name, size] : sizes) {
       if (hostPath.size() >= name.size() &&
@@ -35,26 +40,53 @@ struct FakeStore : TextureStore {
     }
     return std::nullopt;
   }
-  void upload(int module, int slot, const RgbaImage&) override {
-    uploads.push_back({module, slot});
+  std::vector<std::string> volumeReads;
+  bool volumeReadable = false;
+  std::optional<RgbaVolume> decodeVolume(const std::string& hostPath) override {
+    volumeReads.push_back(hostPath);
+    if (!volumeReadable) return std::nullopt;
+    return RgbaVolume{2, 2, 2, std::vector<std::uint8_t>(32, 7)};
   }
-  void release(int module, int slot) override { releases.push_back({module, slot}); }
-  void uploadScene(SceneTexture which, const RgbaImage& image) override {
-    sceneUploads.push_back(which);
-    sceneSizes.push_back({image.width, image.height});
+  void apply(const MapUpload& r) override {
+    uploads.push_back({r.module, r.slot});
+    mipChains.push_back(r.mipChain);
+  }
+  void apply(const MapRelease& r) override { releases.push_back({r.module, r.slot}); }
+  void apply(const SceneUpload& r) override {
+    sceneUploads.push_back(r.which);
+    sceneSizes.push_back({r.image.width, r.image.height});
   }
   std::vector<std::pair<int, int>> sceneSizes;
-  void releaseScene(SceneTexture which) override { sceneReleases.push_back(which); }
-  void uploadPiece(int piece, bool light, const RgbaImage& image) override {
-    pieceUploads.push_back({piece, light});
-    pieceAlpha.push_back(image.pixels.empty() ? 0 : image.pixels[3]);
+  void apply(const SceneRelease& r) override { sceneReleases.push_back(r.which); }
+  void apply(const PieceUpload& r) override {
+    pieceUploads.push_back({r.piece, r.light});
+    pieceAlpha.push_back(r.image.pixels.empty() ? 0 : r.image.pixels[3]);
   }
-  void releasePieces() override { ++pieceReleases; }
+  void apply(const PiecesRelease&) override { ++pieceReleases; }
+  void apply(const VolumeUpload& r) override { volumeDepths.push_back(r.volume.depth); }
   std::vector<SceneTexture> sceneUploads, sceneReleases;
   std::vector<std::pair<int, bool>> pieceUploads;
   std::vector<int> pieceAlpha;
   int pieceReleases = 0;
+  std::vector<int> volumeDepths;
 };
+
+// Reads PNG files with the core's reader: real files through the decoder seam.
+struct PngFiles : ImageDecoder {
+  int decodes = 0;
+  std::optional<RgbaImage> decode(const std::string& hostPath) override {
+    ++decodes;
+    std::ifstream in(hostPath, std::ios::binary);
+    if (!in) return std::nullopt;
+    return decodePng(std::string{std::istreambuf_iterator<char>(in), {}});
+  }
+  std::optional<RgbaVolume> decodeVolume(const std::string&) override { return std::nullopt; }
+};
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string{TESSARIM_FIXTURES} + "/png/" + name, std::ios::binary);
+  return std::string{std::istreambuf_iterator<char>(in), {}};
+}
 
 // Moves a file's modification time on, as an outside program saving it would.
 void touchLater(const std::filesystem::path& path) {
@@ -81,10 +113,13 @@ struct TexturePass : ::testing::Test {
     p.texels2 = {Texel{1, 1}, Texel{0.5f, 0}, Texel{0, 0}};
     module.polygons = {p};
   }
-  // The pass, and the edit the window runs after the paint.
+  // The window's texture step: the pass outside the paint, whose records the next paint gives
+  // the device.
+  void pass() { applyTextureUploads(prepareTextures(editor, names, store), store); }
+  // A pass asked for (as a map command or a resize asks), and the edit the window runs after it.
   void load() {
     repo.model.status.texturesLoaded = false;
-    loadMissingTextures(editor, names, store);
+    pass();
     applyCanvasFits(editor);
   }
   Module& module() { return repo.model.document.module[0]; }
@@ -159,8 +194,8 @@ TEST_F(TexturePass, TheBaseMapSetsCanvasZeroAndScalesItsTexels) {
   EXPECT_FLOAT_EQ(module().polygons[0].texels[0].u, 0.25f);
 }
 
-// The pass runs inside the paint and edits nothing: the canvases take the maps' sizes in one
-// edit afterwards, which Undo Edit takes back to the bytes of before.
+// The pass edits nothing: the canvases take the maps' sizes in one edit afterwards, which Undo
+// Edit takes back to the bytes of before.
 TEST_F(TexturePass, TheCanvasSizesAreAnEditAfterThePassThatUndoEditTakesBack) {
   store.sizes["base.png"] = {2048, 512};
   store.sizes["overlay.png"] = {2048, 1024};
@@ -168,7 +203,7 @@ TEST_F(TexturePass, TheCanvasSizesAreAnEditAfterThePassThatUndoEditTakesBack) {
   module().maps[overlayfile] = "overlay.png";
   const std::string before = formatWld(module());
   repo.model.status.texturesLoaded = false;
-  loadMissingTextures(editor, names, store);
+  pass();
   EXPECT_EQ(formatWld(module()), before);
   EXPECT_FALSE(status().modified);
   EXPECT_TRUE(hasMap(editor.frame, 0, textfile));
@@ -197,7 +232,7 @@ TEST_F(TexturePass, ACanvasFitWaitsForADragAndYieldsToACanvasChangedSince) {
   store.sizes["base.png"] = {2048, 512};
   module().maps[textfile] = "base.png";
   repo.model.status.texturesLoaded = false;
-  loadMissingTextures(editor, names, store);
+  pass();
   editor.gesture = std::make_unique<Edit>(repo.model, editor.history, "Move Texels");
   applyCanvasFits(editor);
   EXPECT_EQ(editor.frame.canvasFits.size(), 1u);
@@ -285,7 +320,7 @@ TEST_F(TexturePass, ALiveUpdateReloadsOnlyTheMapWhoseFileChanged) {
   repo.model.status.modulesReloaded = false;
   checkOutsideChanges(editor);
   ASSERT_FALSE(repo.model.status.texturesLoaded);
-  loadMissingTextures(editor, names, store);
+  pass();
   EXPECT_EQ(store.releases, (std::vector<std::pair<int, int>>{{0, textfile}}));
   EXPECT_EQ(store.uploads.back(), (std::pair<int, int>{0, textfile}));
   EXPECT_EQ(store.uploads.size(), 3u);
@@ -312,7 +347,7 @@ TEST_F(TexturePass, AnUnreadableMapIsTriedAgainWhenItsFileIsSavedAgain) {
   touchLater(base);
   checkOutsideChanges(editor);
   ASSERT_FALSE(repo.model.status.texturesLoaded);
-  loadMissingTextures(editor, names, store);
+  pass();
   EXPECT_TRUE(hasMap(editor.frame, 0, textfile));
   EXPECT_EQ(repo.ui.boxes.size(), 1u);
 }
@@ -339,7 +374,7 @@ TEST_F(TexturePass, TheTerrainImageAndTheWindowColourMapAreLoadedWithTheMaps) {
   touchLater(window);
   checkOutsideChanges(editor);
   ASSERT_FALSE(repo.model.status.texturesLoaded);
-  loadMissingTextures(editor, names, store);
+  pass();
   EXPECT_EQ(store.sceneReleases, (std::vector<SceneTexture>{SceneTexture::windowColormap}));
   EXPECT_EQ(store.sceneUploads.back(), SceneTexture::windowColormap);
   EXPECT_EQ(editor.user.windowColormapTime, timeOf(window));
@@ -426,10 +461,98 @@ TEST_F(TexturePass, ACityLoadsItsGroundPiecesAndReportsEachMissingFileOnce) {
   EXPECT_EQ(repo.ui.boxes.size(), 3u);
   EXPECT_EQ(store.pieceUploads.size(), uploads + 1) << "f3218 only: its light image is held";
 
-  releaseAllTextures(editor.frame, names, store);
+  repo.model.settings.view.releaseTextures = true;  // "Release Textures"
+  pass();
   EXPECT_EQ(store.pieceReleases, 1);
   load();
   EXPECT_EQ(repo.ui.boxes.size(), 3u) << "still reported only once";
+}
+
+// The file is read and decoded by the pass, outside the paint; the paint gets records of the
+// decoded pixels, each with the mip chain its slot takes.
+TEST_F(TexturePass, AMapFileBecomesRecordsOfItsDecodedPixels) {
+  const auto file = repo.write("textures/grey.png", fixture("grey-2x1.png"));
+  module().maps[textfile] = "textures\\grey.png";
+  module().maps[heightfile] = "textures\\grey.png";
+  PngFiles files;
+  repo.model.status.texturesLoaded = false;
+  const TextureUploads uploads = prepareTextures(editor, names, files);
+  ASSERT_EQ(uploads.size(), 3u);
+  const std::vector<std::uint8_t> pixels{10, 10, 10, 255, 200, 200, 200, 255};
+  const std::tuple<int, bool> expected[] = {
+      {textfile, true}, {heightfile, false}, {normalMapSlot, false}};
+  for (std::size_t k = 0; k < uploads.size(); ++k) {
+    const auto* map = std::get_if<MapUpload>(&uploads[k]);
+    ASSERT_NE(map, nullptr) << k;
+    EXPECT_EQ(map->module, 0);
+    EXPECT_EQ(std::tuple(map->slot, map->mipChain), expected[k]) << k;
+    EXPECT_EQ(std::tuple(map->image.width, map->image.height), std::tuple(2, 1)) << k;
+    if (map->slot != normalMapSlot) {
+      EXPECT_EQ(map->image.pixels, pixels) << k;
+    }
+  }
+  EXPECT_EQ(files.decodes, 2);
+  EXPECT_TRUE(hasMap(editor.frame, 0, textfile));
+  EXPECT_TRUE(hasMap(editor.frame, 0, normalMapSlot));
+  EXPECT_EQ(module().mapTimes[textfile], timeOf(file));
+  ASSERT_EQ(editor.frame.canvasFits.size(), 1u);
+  EXPECT_EQ(std::tuple(editor.frame.canvasFits[0].width, editor.frame.canvasFits[0].height),
+            std::tuple(2, 1));
+  EXPECT_TRUE(repo.ui.boxes.empty());
+
+  // Nothing changed since: a pass asked for again (as a resize asks) reads and records nothing.
+  EXPECT_FALSE(texturesDue(editor, names));
+  noteChanges(repo.model, Change::textures);
+  ASSERT_TRUE(texturesDue(editor, names));
+  EXPECT_TRUE(prepareTextures(editor, names, files).empty());
+  EXPECT_EQ(files.decodes, 2);
+  EXPECT_FALSE(texturesDue(editor, names));
+}
+
+// Switching MIP filtering off frees every texture and loads it again with one level; each
+// release comes before the upload that replaces it.
+TEST_F(TexturePass, MipFilteringOffReleasesEveryTextureAndReloadsItWithOneLevel) {
+  store.sizes["base.png"] = {1024, 1024};
+  module().maps[textfile] = "base.png";
+  load();
+  ASSERT_EQ(store.mipChains, std::vector<bool>{true});
+  repo.model.settings.view.mipFiltering = false;
+  ASSERT_TRUE(texturesDue(editor, names));
+  const TextureUploads uploads = prepareTextures(editor, names, store);
+  ASSERT_FALSE(uploads.empty());
+  EXPECT_TRUE(std::holds_alternative<MapRelease>(uploads.front()));
+  EXPECT_TRUE(std::holds_alternative<MapUpload>(uploads.back()));
+  applyTextureUploads(uploads, store);
+  EXPECT_EQ(store.releases, (std::vector<std::pair<int, int>>{{0, textfile}}));
+  EXPECT_EQ(store.mipChains, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(hasMap(editor.frame, 0, textfile));
+  EXPECT_FALSE(texturesDue(editor, names));
+  EXPECT_EQ(store.decodes, 2);
+}
+
+// The reentry volume is read once its effect is on; one that cannot be read is not tried again
+// until the textures are released, one that is held stays through a release.
+TEST_F(TexturePass, TheReentryVolumeIsReadOnceTheEffectIsOn) {
+  pass();
+  EXPECT_TRUE(store.volumeReads.empty());
+  repo.model.settings.view.reentryEffect = true;
+  ASSERT_TRUE(texturesDue(editor, names));
+  pass();
+  EXPECT_FALSE(texturesDue(editor, names));
+  pass();
+  ASSERT_EQ(store.volumeReads.size(), 1u);
+  EXPECT_EQ(store.volumeReads[0], resolvePath(repo.repository, "Aerospace Vehicles\\Reentry.dds"));
+  EXPECT_TRUE(store.volumeDepths.empty());
+  EXPECT_TRUE(repo.ui.boxes.empty());
+
+  store.volumeReadable = true;
+  repo.model.settings.view.releaseTextures = true;
+  pass();
+  EXPECT_EQ(store.volumeDepths, std::vector<int>{2});
+  repo.model.settings.view.releaseTextures = true;
+  pass();
+  EXPECT_EQ(store.volumeReads.size(), 2u);
+  EXPECT_EQ(store.volumeDepths.size(), 1u);
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ struct TextureScene {
 
   QRgb centre() {
     refreshMenuState(editor, 0.016f, menu);
+    viewport->prepareTextures();  // as the window's frame does, outside the paint
     frameMove(frameParts(editor), 0.016f);
     const QImage image = viewport->grabFramebuffer();
     return image.pixel(image.width() / 2, image.height() / 2);

@@ -351,11 +351,14 @@ struct Scene {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(viewport.get()));
   }
 
-  // One frame move and a drawn frame.
+  // One frame (its texture step and frame move) and a drawn frame.
   QImage draw() {
     refreshMenuState(editor, 0.016f, menu);
+    viewport->prepareTextures();  // as the window's frame does, outside the paint
     frameMove(frameParts(editor), 0.016f);
-    return viewport->grabFramebuffer();
+    const QImage image = viewport->grabFramebuffer();
+    viewport->reportProblems();  // as the next frame does
+    return image;
   }
 
   testing::TempRepo repo;
@@ -561,6 +564,25 @@ TEST(ViewportDrawing, ALoadedBaseMapColoursThePolygon) {
   EXPECT_TRUE(scene.repo.ui.boxes.empty());
   // Base map red times the sunlight tint's red.
   EXPECT_TRUE(near(image.pixel(image.width() / 2, image.height() / 2), 247, 0, 0));
+}
+
+// The map is read and decoded in the frame, before the paint: a file gone by the time the view
+// is drawn still shows, since drawing reads no file.
+TEST(ViewportDrawing, AMapReadInTheFrameIsDrawnAfterItsFileIsGone) {
+  Scene scene;
+  QImage red(2048, 2048, QImage::Format_RGB32);
+  red.fill(QColor(255, 0, 0));
+  const auto file = scene.repo.root / "red.png";
+  ASSERT_TRUE(red.save(QString::fromStdString(file.string())));
+  scene.repo.model.document.module[0].maps[textfile] = "red.png";
+  scene.repo.model.status.texturesLoaded = false;
+  ASSERT_TRUE(scene.viewport->prepareTextures());
+  EXPECT_FALSE(scene.viewport->prepareTextures()) << "nothing more to read";
+  std::filesystem::remove(file);
+  frameMove(frameParts(scene.editor), 0.016f);
+  const QImage image = scene.viewport->grabFramebuffer();
+  EXPECT_TRUE(near(image.pixel(image.width() / 2, image.height() / 2), 247, 0, 0));
+  EXPECT_TRUE(scene.repo.ui.boxes.empty());
 }
 
 TEST(ViewportDrawing, TheStatusTextIsDrawnOverTheFrame) {

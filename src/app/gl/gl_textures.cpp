@@ -112,51 +112,71 @@ GLuint makeVolumeTexture(QOpenGLFunctions_3_3_Core& gl, const RgbaVolume& volume
   return id;
 }
 
-std::optional<RgbaImage> GlTextureStore::decode(const std::string& hostPath, int) {
+std::optional<RgbaImage> FileImageDecoder::decode(const std::string& hostPath) {
   return decodeImageFile(hostPath);
 }
 
-void GlTextureStore::upload(int module, int slot, const RgbaImage& image) {
-  release(module, slot);
-  // Height and computed normal maps have one level; the others follow MIP filtering.
-  const bool chain = mipmaps && slot != heightfile && slot != normalMapSlot;
-  const GLuint id = makeTexture(gl_, image, chain);
-  if (slot < mapSlotCount) setSwizzle(gl_, slot);
-  textures_[module][slot] = id;
+std::optional<RgbaVolume> FileImageDecoder::decodeVolume(const std::string& hostPath) {
+  return decodeVolumeFile(hostPath);
 }
 
-void GlTextureStore::release(int module, int slot) {
-  GLuint& id = textures_[module][slot];
+void GlTextureStore::release(GLuint& id) {
   if (id != 0) gl_.glDeleteTextures(1, &id);
   id = 0;
 }
 
-void GlTextureStore::uploadScene(SceneTexture which, const RgbaImage& image) {
-  releaseScene(which);
-  scene_[static_cast<int>(which)] = makeTexture(gl_, image, mipmaps);
+void GlTextureStore::apply(const MapUpload& record) {
+  if (record.module < 0 || record.module >= maxModules || record.slot < 0 ||
+      record.slot > mapSlotCount)
+    return;
+  GLuint& id = textures_[record.module][record.slot];
+  release(id);
+  id = makeTexture(gl_, record.image, record.mipChain);
+  if (record.slot < mapSlotCount) setSwizzle(gl_, record.slot);
 }
 
-void GlTextureStore::releaseScene(SceneTexture which) {
-  GLuint& id = scene_[static_cast<int>(which)];
-  if (id != 0) gl_.glDeleteTextures(1, &id);
-  id = 0;
+void GlTextureStore::apply(const MapRelease& record) {
+  if (record.module < 0 || record.module >= maxModules || record.slot < 0 ||
+      record.slot > mapSlotCount)
+    return;
+  release(textures_[record.module][record.slot]);
 }
 
-void GlTextureStore::uploadPiece(int piece, bool light, const RgbaImage& image) {
-  if (piece < 0 || piece >= groundPieceCount) return;
-  GLuint& id = pieces_[piece][light ? 1 : 0];
-  if (id != 0) gl_.glDeleteTextures(1, &id);
-  // Light images always carry their mip chain; day images follow MIP filtering like maps.
-  id = makeTexture(gl_, image, light || mipmaps);
+void GlTextureStore::apply(const SceneUpload& record) {
+  GLuint& id = scene_[static_cast<int>(record.which)];
+  release(id);
+  id = makeTexture(gl_, record.image, record.mipChain);
 }
 
-void GlTextureStore::releasePieces() {
+void GlTextureStore::apply(const SceneRelease& record) {
+  release(scene_[static_cast<int>(record.which)]);
+}
+
+void GlTextureStore::apply(const PieceUpload& record) {
+  if (record.piece < 0 || record.piece >= groundPieceCount) return;
+  GLuint& id = pieces_[record.piece][record.light ? 1 : 0];
+  release(id);
+  id = makeTexture(gl_, record.image, record.mipChain);
+}
+
+void GlTextureStore::apply(const PiecesRelease&) {
   for (auto& pair : pieces_) {
-    for (GLuint& id : pair) {
-      if (id != 0) gl_.glDeleteTextures(1, &id);
-      id = 0;
-    }
+    for (GLuint& id : pair) release(id);
   }
+}
+
+void GlTextureStore::apply(const VolumeUpload& record) {
+  release(reentry_);
+  reentry_ = makeVolumeTexture(gl_, record.volume);
+}
+
+void GlTextureStore::releaseAll() {
+  for (auto& moduleTextures : textures_) {
+    for (GLuint& id : moduleTextures) release(id);
+  }
+  for (GLuint& id : scene_) release(id);
+  apply(PiecesRelease{});
+  release(reentry_);
 }
 
 }  // namespace tessarim

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "editor/texture_pass.hpp"
+#include "editor/texture_uploads.hpp"
 #include "images/image_files.hpp"
 #include "images/png_image.hpp"
 #include "model/model.hpp"
@@ -16,18 +16,28 @@ namespace tessarim {
 // and PPM. Nothing when the file cannot be read.
 std::optional<RgbaImage> decodeImageFile(const std::string& hostPath);
 
-// The loaded map textures of every module slot, on the current GL context.
-class GlTextureStore : public TextureStore {
+// Decodes with decodeImageFile and decodeVolumeFile; the editor's texture pass reads through it.
+class FileImageDecoder : public ImageDecoder {
+ public:
+  std::optional<RgbaImage> decode(const std::string& hostPath) override;
+  std::optional<RgbaVolume> decodeVolume(const std::string& hostPath) override;
+};
+
+// The textures the texture pass put on the current GL context: every module slot's maps, the
+// scene's, the ground pieces' and the reentry volume.
+class GlTextureStore : public TextureTarget {
  public:
   explicit GlTextureStore(QOpenGLFunctions_3_3_Core& gl) : gl_(gl) {}
 
-  std::optional<RgbaImage> decode(const std::string& hostPath, int slot) override;
-  void upload(int module, int slot, const RgbaImage& image) override;
-  void release(int module, int slot) override;
-  void uploadScene(SceneTexture which, const RgbaImage& image) override;
-  void releaseScene(SceneTexture which) override;
-  void uploadPiece(int piece, bool light, const RgbaImage& image) override;
-  void releasePieces() override;
+  void apply(const MapUpload& record) override;
+  void apply(const MapRelease& record) override;
+  void apply(const SceneUpload& record) override;
+  void apply(const SceneRelease& record) override;
+  void apply(const PieceUpload& record) override;
+  void apply(const PiecesRelease& record) override;
+  void apply(const VolumeUpload& record) override;
+  // Every texture it holds (the device goes).
+  void releaseAll();
 
   GLuint texture(int module, int slot) const { return textures_[module][slot]; }
   // 0 while none is held.
@@ -36,13 +46,16 @@ class GlTextureStore : public TextureStore {
   GLuint piece(int index, bool light) const {
     return index >= 0 && index < groundPieceCount ? pieces_[index][light ? 1 : 0] : 0;
   }
-  bool mipmaps = true;  // full mip chains (MIP filtering on) or one level
+  GLuint reentry() const { return reentry_; }  // 0 while none is held
 
  private:
+  void release(GLuint& id);
+
   QOpenGLFunctions_3_3_Core& gl_;
   std::array<std::array<GLuint, mapSlotCount + 1>, maxModules> textures_{};
   std::array<GLuint, sceneTextureCount> scene_{};
   std::array<std::array<GLuint, 2>, groundPieceCount> pieces_{};  // day, light
+  GLuint reentry_ = 0;
 };
 
 // A texture from RGBA pixels: linear filtering, repeat, optional mip chain.

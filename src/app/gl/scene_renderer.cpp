@@ -13,7 +13,6 @@
 #include "maths/maths.hpp"
 #include "model/instance_types.hpp"
 #include "model/model.hpp"
-#include "model/paths.hpp"
 #include "model/scale_class.hpp"
 #include "scene/geometry_builder.hpp"
 
@@ -323,19 +322,13 @@ void SceneRenderer::destroy() {
   for (GLuint& p : post_) glDeleteProgram(std::exchange(p, 0));
   glDeleteProgram(std::exchange(fixed_, 0));
   glDeleteProgram(std::exchange(vehicle_, 0));
-  GLuint textures[] = {white_, black_, flare_, grid_, glowTexture_[0], glowTexture_[1], reentry_};
-  glDeleteTextures(7, textures);
-  reentry_ = 0;
-  reentryTried_ = false;
+  GLuint textures[] = {white_, black_, flare_, grid_, glowTexture_[0], glowTexture_[1]};
+  glDeleteTextures(6, textures);
   glDeleteFramebuffers(2, glowFbo_);
   multisample_.destroy(*this);
   glowFbo_[0] = glowFbo_[1] = glowTexture_[0] = glowTexture_[1] = 0;
-  for (int m = 0; m < maxModules; ++m) {
-    for (int slot = 0; slot <= normalMapSlot; ++slot) textures_->release(m, slot);
-  }
-  for (int k = 0; k < sceneTextureCount; ++k) textures_->releaseScene(static_cast<SceneTexture>(k));
-  textures_->releasePieces();
-  names_ = TextureNames{};
+  textures_->releaseAll();
+  pendingTextures_.clear();
   uploadedScene_ = uploadedLines_ = ~0ull;
   sceneCapacity_ = lineCapacity_ = 0;
   created_ = false;
@@ -376,7 +369,7 @@ void SceneRenderer::drawRange(GLint first, GLsizei count, GLenum mode) {
 
 // Uploads only what changed since the last frame: the scene after a rebuild, the lines after
 // theirs. The buffers grow to the largest scene seen and are refilled in place.
-void SceneRenderer::uploadScene(Editor& editor) {
+void SceneRenderer::uploadScene(const Editor& editor) {
   const FrameState& f = editor.frame;
   const SceneGeometry& scene = editor.scene;
   if (uploadedScene_ != f.sceneRevision) {
@@ -425,22 +418,19 @@ void SceneRenderer::uploadScene(Editor& editor) {
   uploadedScene_ = f.sceneRevision;
 }
 
-void SceneRenderer::render(Editor& editor) {
-  Model& model = editor.model();
-  FrameState& f = editor.frame;
-  ViewOptions& view = model.settings.view;
+void SceneRenderer::queueTextures(TextureUploads uploads) {
+  queueTextureUploads(pendingTextures_, std::move(uploads));
+}
+
+void SceneRenderer::render(const Editor& editor) {
+  const Model& model = editor.model();
+  const FrameState& f = editor.frame;
+  const ViewOptions& view = model.settings.view;
   glViewport(0, 0, width_, height_);
   projection_ = multiply(f.camera.projection, depthToGl);
 
-  if (view.releaseTextures || textures_->mipmaps != view.mipFiltering) {
-    releaseAllTextures(f, names_, *textures_);
-    textures_->mipmaps = view.mipFiltering;
-    view.releaseTextures = false;
-    noteChanges(model, Change::textures);
-    reentryTried_ = false;
-  }
-  loadMissingTextures(editor, names_, *textures_);
-  loadReentry(editor);
+  applyTextureUploads(pendingTextures_, *textures_);
+  pendingTextures_.clear();
   uploadScene(editor);
 
   const auto rgba = clearColour(editor.user.backgroundColor, f.ambient);
@@ -465,7 +455,6 @@ void SceneRenderer::render(Editor& editor) {
   // same turn, so clockwise triangles are GL's front faces.
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  advanceFlicker(f, f.lastElapsed);
 
   if (view.texelView) {
     drawTexelView(editor);
@@ -489,19 +478,7 @@ void SceneRenderer::render(Editor& editor) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-// The reentry volume (512 x 512 x 64 in the studio's repository) is 64 MB on the device, so it is
-// read when the effect is first switched on rather than with every document. A file that is
-// missing or unreadable leaves the windshields with their light maps; it is tried once until the
-// textures are released.
-void SceneRenderer::loadReentry(Editor& editor) {
-  if (reentryTried_ || reentry_ != 0 || !editor.model().settings.view.reentryEffect) return;
-  reentryTried_ = true;
-  const auto volume =
-      decodeVolumeFile(resolvePath(editor.session.repository, "Aerospace Vehicles\\Reentry.dds"));
-  if (volume) reentry_ = makeVolumeTexture(*this, *volume);
-}
-
-void SceneRenderer::drawScene(Editor& editor) {
+void SceneRenderer::drawScene(const Editor& editor) {
   const Model& model = editor.model();
   drawOrder(model, editor.frame.poses, editor.frame.sceneExtent, order_);
   sortedSelection(model.selection, selectedKeys_);
@@ -510,8 +487,8 @@ void SceneRenderer::drawScene(Editor& editor) {
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
-void SceneRenderer::drawInstance(Editor& editor, int m, int i) {
-  Model& model = editor.model();
+void SceneRenderer::drawInstance(const Editor& editor, int m, int i) {
+  const Model& model = editor.model();
   const FrameState& f = editor.frame;
   // Until its first use the vehicle program is taken to work; a failure then is reported once
   // and later frames draw those instances the other way.
@@ -581,7 +558,7 @@ void SceneRenderer::drawInstance(Editor& editor, int m, int i) {
   }
 }
 
-void SceneRenderer::shade(Editor& editor, const InstanceDrawPlan& plan, int m, int i,
+void SceneRenderer::shade(const Editor& editor, const InstanceDrawPlan& plan, int m, int i,
                           const Matrix& world) {
   const Model& model = editor.model();
   const FrameState& f = editor.frame;
@@ -675,8 +652,8 @@ void SceneRenderer::shade(Editor& editor, const InstanceDrawPlan& plan, int m, i
   setVec4(p, "Features", params.features);
   setVec4(p, "BlackAlpha", params.blackAlpha);
   glUniform1f(uniform(p, "Motion"), params.motion);
-  const bool reentry =
-      t.type == instance_type::windshield && model.settings.view.reentryEffect && reentry_ != 0;
+  const bool reentry = t.type == instance_type::windshield && model.settings.view.reentryEffect &&
+                       textures_->reentry() != 0;
   glUniform1i(uniform(p, "reentry"), reentry);
   const char* names[] = {"ColorMap", "ColorMap2", "CloudMap", "RoadsMap", "RoadsMap2", "AlphaMap"};
   // Scene textures not held are bound as black: the terrain pass then shows its bare-ground
@@ -698,7 +675,7 @@ void SceneRenderer::shade(Editor& editor, const InstanceDrawPlan& plan, int m, i
     bindTexture(k, bound[k]);
     glUniform1i(uniform(p, names[k]), k);
   }
-  bindTexture(6, reentry_, GL_TEXTURE_3D);
+  bindTexture(6, textures_->reentry(), GL_TEXTURE_3D);
   glUniform1i(uniform(p, "ReentryMap"), 6);
   if (!terrain || model.tileRecords.empty()) {
     drawRange(first, count);
@@ -717,7 +694,7 @@ void SceneRenderer::shade(Editor& editor, const InstanceDrawPlan& plan, int m, i
   }
 }
 
-void SceneRenderer::drawTexelView(Editor& editor) {
+void SceneRenderer::drawTexelView(const Editor& editor) {
   const Model& model = editor.model();
   const FrameState& f = editor.frame;
   const Selection& s = model.selection;
@@ -811,9 +788,9 @@ void SceneRenderer::drawTexelView(Editor& editor) {
   }
 }
 
-void SceneRenderer::drawOverlays(Editor& editor) {
-  Model& model = editor.model();
-  FrameState& f = editor.frame;
+void SceneRenderer::drawOverlays(const Editor& editor) {
+  const Model& model = editor.model();
+  const FrameState& f = editor.frame;
   const ViewOptions& view = model.settings.view;
   const Selection& s = model.selection;
   const Matrix viewProj = multiply(f.camera.view, projection_);
@@ -874,14 +851,6 @@ void SceneRenderer::drawOverlays(Editor& editor) {
   }
 
   // Connector lines, the current and the animated one pulsing.
-  f.connectorClock += f.lastElapsed;
-  if (f.connectorClock >= 0.1f) {
-    f.connectorClock = 0;
-    f.connectorIndex =
-        model.document.connectors.empty()
-            ? 0
-            : (f.connectorIndex + 1) % static_cast<int>(model.document.connectors.size());
-  }
   const int lines = static_cast<int>(f.connectorLines.size() / 2);
   for (int c = 0; c < lines && c < static_cast<int>(model.document.connectors.size()); ++c) {
     const int system = model.document.connectors[c].system;
@@ -903,7 +872,7 @@ void SceneRenderer::drawOverlays(Editor& editor) {
   }
 }
 
-void SceneRenderer::drawLights(Editor& editor) {
+void SceneRenderer::drawLights(const Editor& editor) {
   const Model& model = editor.model();
   const FrameState& f = editor.frame;
   const ViewOptions& view = model.settings.view;
@@ -953,8 +922,8 @@ void SceneRenderer::drawLights(Editor& editor) {
 
 // Glow instances go into their own target, are blurred across and down, and laid over
 // the frame by their alpha.
-void SceneRenderer::drawGlow(Editor& editor) {
-  Model& model = editor.model();
+void SceneRenderer::drawGlow(const Editor& editor) {
+  const Model& model = editor.model();
   bool any = false;
   for (int m = 0; m < model.document.wldfiles && !any; ++m) {
     for (const Instance& t : model.document.module[m].instances)

@@ -4,9 +4,10 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "editor/texture_pass.hpp"
+#include "editor/texture_uploads.hpp"
 #include "gl/gl_textures.hpp"
 #include "gl/multisample_target.hpp"
 #include "maths/matrix.hpp"
@@ -29,10 +30,14 @@ class SceneRenderer : protected QOpenGLFunctions_3_3_Core {
   void create(const std::string& tempPath);
   void reset(int width, int height, GLuint targetFramebuffer);
   void destroy();
-  // Everything of frame render up to the status text.
-  void render(Editor& editor);
+  // Everything of frame render up to the status text. It reads the editor and changes only the
+  // renderer's own objects: the textures queued since the last paint are put on the device first.
+  void render(const Editor& editor);
+  // What the texture pass decided, for the next paint; dropped with the device.
+  void queueTextures(TextureUploads uploads);
 
-  std::vector<std::string> takeProblems() { return std::move(problems_); }
+  std::vector<std::string> takeProblems() { return std::exchange(problems_, {}); }
+  bool hasProblems() const { return !problems_.empty(); }
   bool vehicleFromFile() const { return vehicleFromFile_; }
   std::string rendererName() const { return rendererName_; }
 
@@ -51,18 +56,17 @@ class SceneRenderer : protected QOpenGLFunctions_3_3_Core {
   GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
   void setMatrix(GLuint program, const char* name, const Matrix& m);
   void setVec4(GLuint program, const char* name, const Float4& v);
-  void uploadScene(Editor& editor);
-  void loadReentry(Editor& editor);
+  void uploadScene(const Editor& editor);
   void bindTexture(int unit, GLuint texture, GLenum target = GL_TEXTURE_2D);
   void useFixed(const Matrix& worldViewProj, int mode, const Float4& factor, bool stage0 = false,
                 bool stage1 = false);
-  void drawScene(Editor& editor);
-  void drawTexelView(Editor& editor);
-  void drawInstance(Editor& editor, int moduleIndex, int instanceIndex);
-  void shade(Editor& editor, const InstanceDrawPlan& plan, int m, int i, const Matrix& world);
-  void drawOverlays(Editor& editor);
-  void drawLights(Editor& editor);
-  void drawGlow(Editor& editor);
+  void drawScene(const Editor& editor);
+  void drawTexelView(const Editor& editor);
+  void drawInstance(const Editor& editor, int moduleIndex, int instanceIndex);
+  void shade(const Editor& editor, const InstanceDrawPlan& plan, int m, int i, const Matrix& world);
+  void drawOverlays(const Editor& editor);
+  void drawLights(const Editor& editor);
+  void drawGlow(const Editor& editor);
   void drawRange(GLint first, GLsizei count, GLenum mode = GL_TRIANGLES);
 
   GLuint sceneVao_ = 0, sceneVbo_ = 0;
@@ -91,15 +95,14 @@ class SceneRenderer : protected QOpenGLFunctions_3_3_Core {
   bool vehicleTried_ = false;
   std::string studioVehicle_;  // TempPath's VehicleShader.glsl, empty when there is none
 
-  GLuint white_ = 0, black_ = 0, flare_ = 0, grid_ = 0, letters_ = 0, reentry_ = 0;
-  bool reentryTried_ = false;  // since the device was made or the textures were released
+  GLuint white_ = 0, black_ = 0, flare_ = 0, grid_ = 0, letters_ = 0;
   GLuint glowFbo_[2] = {0, 0}, glowTexture_[2] = {0, 0};
   GLuint targetFbo_ = 0;
   int width_ = 1, height_ = 1;
   Matrix projection_{};
 
   std::unique_ptr<GlTextureStore> textures_;
-  TextureNames names_;
+  TextureUploads pendingTextures_;
   bool created_ = false;
   std::vector<std::string> problems_;
   std::string rendererName_;

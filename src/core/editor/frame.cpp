@@ -164,6 +164,15 @@ void animateLights(const Model& model, Poses& poses, float elapsed) {
   }
 }
 
+// The connector the animation marks steps on every tenth of a second.
+void advanceConnectorMark(FrameState& f, const Model& model, float elapsed) {
+  f.connectorClock += elapsed;
+  if (f.connectorClock < 0.1f) return;
+  f.connectorClock = 0;
+  const int count = static_cast<int>(model.document.connectors.size());
+  f.connectorIndex = count == 0 ? 0 : (f.connectorIndex + 1) % count;
+}
+
 // Whether anything on screen changes by itself, so that the window draws every frame.
 bool sceneAnimates(const FrameParts& parts, bool moved) {
   const Model& model = parts.model;
@@ -293,6 +302,9 @@ void frameMove(const FrameParts& parts, float elapsedSeconds) {
     c.direction = normalise(transformNormal({0, 0, 1}, *inverseWorld));
   }
   advanceBlink(f, elapsedSeconds);
+  advanceFlicker(f, elapsedSeconds);
+  // The mark is drawn with the 3D view's overlays only.
+  if (!view.texelView) advanceConnectorMark(f, model, elapsedSeconds);
   advanceEntrySlide(parts.editing, elapsedSeconds);
   if (view.animateLights) animateLights(model, f.poses, elapsedSeconds);
   // Street nodes take the elapsed time here once the street-node graph is drawn.

@@ -40,7 +40,8 @@ std::array<std::uint8_t, 4> clearColour(std::uint32_t background, float ambient)
 // current instance (the module's scale alone when none) and raised by graphHeight along z.
 Matrix graphPaperWorld(const Model& model, const FrameState& frame);
 
-// The flicker clock of frame render: every 1/30 s the flag toggles and the counter steps 0..9.
+// The flicker clock, advanced by frame move: every 1/30 s the flag toggles and the counter steps
+// 0..9.
 void advanceFlicker(FrameState& frame, float elapsed);
 
 // 0..32767 like the C library's rand(), from the frame's own state.

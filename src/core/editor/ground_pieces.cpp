@@ -93,7 +93,7 @@ bool loadOne(Editor& editor, GroundPieceState& state, TextureStore& store, int p
   const std::string shown =
       groundPieceFile(editor.session.repository.text, light ? s.light : s.day);
   const std::string relative = std::string(thumbnailFolder) + (light ? s.light : s.day) + ".png";
-  const auto image = store.decode(resolvePath(editor.session.repository, relative), -1);
+  const auto image = store.decode(resolvePath(editor.session.repository, relative));
   if (!image || image->width <= 0 || image->height <= 0) {
     if (state.reported.insert(shown).second) {
       editor.session.ui.message(shown,

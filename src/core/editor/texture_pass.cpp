@@ -99,7 +99,7 @@ std::optional<std::pair<int, int>> loadScene(Editor& editor, TextureNames& names
   }
   if (!names.sceneLoaded[k].empty()) return std::nullopt;  // held: the caller keeps its size
   const std::string host = resolvePath(editor.session.repository, name);
-  std::optional<RgbaImage> image = store.decode(host, -1);
+  std::optional<RgbaImage> image = store.decode(host);
   if (!image || image->width <= 0 || image->height <= 0) {
     if (names.sceneFailed[k] != name) {
       names.sceneFailed[k] = name;
@@ -138,7 +138,47 @@ void loadSceneTextures(Editor& editor, TextureNames& names, TextureStore& store)
   }
 }
 
+// The reentry volume (512 x 512 x 64 in the studio's repository) is 64 MB on the device, so it is
+// read when the effect is first switched on rather than with every document. A file that is
+// missing or unreadable leaves the windshields with their light maps; it is tried once until the
+// textures are released.
+void loadReentry(Editor& editor, TextureNames& names, TextureStore& store) {
+  if (names.reentryTried || names.reentryHeld || !editor.model().settings.view.reentryEffect)
+    return;
+  names.reentryTried = true;
+  auto volume =
+      store.decodeVolume(resolvePath(editor.session.repository, "Aerospace Vehicles\\Reentry.dds"));
+  if (!volume) return;
+  store.uploadVolume(std::move(*volume));
+  names.reentryHeld = true;
+}
+
 }  // namespace
+
+bool texturesDue(const Editor& editor, const TextureNames& names) {
+  const Model& model = editor.model();
+  const ViewOptions& view = model.settings.view;
+  return !model.status.texturesLoaded || view.releaseTextures ||
+         names.mipmaps != view.mipFiltering ||
+         (view.reentryEffect && !names.reentryTried && !names.reentryHeld);
+}
+
+TextureUploads prepareTextures(Editor& editor, TextureNames& names, ImageDecoder& decoder) {
+  Model& model = editor.model();
+  ViewOptions& view = model.settings.view;
+  TextureStore store(decoder);
+  if (view.releaseTextures || names.mipmaps != view.mipFiltering) {
+    releaseAllTextures(editor.frame, names, store);
+    names.mipmaps = view.mipFiltering;
+    names.reentryTried = false;
+    view.releaseTextures = false;
+    noteChanges(model, Change::textures);
+  }
+  store.mipmaps = names.mipmaps;
+  loadMissingTextures(editor, names, store);
+  loadReentry(editor, names, store);
+  return store.take();
+}
 
 void applyCanvasFits(Editor& editor) {
   std::vector<CanvasFit>& fits = editor.frame.canvasFits;
@@ -229,7 +269,7 @@ void loadMissingTextures(Editor& editor, TextureNames& names, TextureStore& stor
         continue;
       }
       const std::string& host = *file;
-      std::optional<RgbaImage> image = store.decode(host, slot);
+      std::optional<RgbaImage> image = store.decode(host);
       if (!image || image->width <= 0 || image->height <= 0) {
         ++missingCount;
         missing += listLine(name, m);

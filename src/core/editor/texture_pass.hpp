@@ -1,45 +1,24 @@
 #pragma once
 
-// The texture load pass of a frame: every map a module names and the renderer does not hold is
-// decoded and handed over; the canvases are to follow the maps' sizes; one notification lists
-// the maps that could not be read and the canvases that do not match. The pass runs inside the
-// paint and edits nothing of the document: the editor applies the canvas sizes it found later.
+// The texture load pass: every map a module names and the renderer does not hold is decoded and
+// recorded for the renderer; the canvases are to follow the maps' sizes; one notification lists
+// the maps that could not be read and the canvases that do not match. The window runs it in its
+// frame, outside the paint, and it edits nothing of the document: the editor applies the canvas
+// sizes it found afterwards.
 
 #include <array>
-#include <optional>
 #include <string>
 
 #include "editor/frame.hpp"
 #include "editor/ground_pieces.hpp"
-#include "images/png_image.hpp"
+#include "editor/texture_uploads.hpp"
 #include "model/model.hpp"
 
 namespace tessarim {
 
 struct Editor;
 
-// Textures of the whole scene that the user's settings name, not a module.
-enum class SceneTexture { terrain, windowColormap };
-inline constexpr int sceneTextureCount = 2;
-
-// Where the pass reads images and puts textures. The viewport decodes with the image readers it
-// has and uploads to its device; tests hand out fixed images.
-class TextureStore {
- public:
-  virtual ~TextureStore() = default;
-  // The image of a map file (slot -1: a scene texture); nothing when it cannot be read.
-  virtual std::optional<RgbaImage> decode(const std::string& hostPath, int slot) = 0;
-  // slot 0..8 a map slot, normalMapSlot the map computed from the height map.
-  virtual void upload(int module, int slot, const RgbaImage& image) = 0;
-  virtual void release(int module, int slot) = 0;
-  virtual void uploadScene(SceneTexture which, const RgbaImage& image) = 0;
-  virtual void releaseScene(SceneTexture which) = 0;
-  // A city ground piece's day or light image, and dropping all of them.
-  virtual void uploadPiece(int piece, bool light, const RgbaImage& image) = 0;
-  virtual void releasePieces() = 0;
-};
-
-// What the pass remembers of each slot between passes.
+// What the pass remembers between passes, per slot and of the scene's textures.
 struct TextureNames {
   // The file name each held texture was read from; a module naming another file gets it
   // reloaded. Empty: nothing held.
@@ -54,6 +33,10 @@ struct TextureNames {
   std::array<std::string, sceneTextureCount> sceneLoaded, sceneFailed;
   FileTime windowColormapTime = 0;
   GroundPieceState groundPieces;
+  bool mipmaps = true;  // the MIP filtering the held textures were made with
+  // The reentry volume was read (held) or tried since the device was made; a release of the
+  // textures lets a failed read be tried again.
+  bool reentryHeld = false, reentryTried = false;
 };
 
 // Runs the pass when the textures-loaded flag is clear; then sets the flag and clears
@@ -64,14 +47,23 @@ struct TextureNames {
 // scene is drawn without it.
 void loadMissingTextures(Editor& editor, TextureNames& names, TextureStore& store);
 
+// Whether the frame's texture step has anything to do: a pass due, the textures to release, or
+// the reentry volume to read.
+bool texturesDue(const Editor& editor, const TextureNames& names);
+
+// The frame's texture step, run by the window outside the paint: releases every texture when the
+// view asks (Release Textures, a MIP filtering switch), runs the pass, and reads the reentry
+// volume once its effect is on. Returns what the renderer is to do at its next paint.
+TextureUploads prepareTextures(Editor& editor, TextureNames& names, ImageDecoder& decoder);
+
 // Gives the modules the canvas sizes the passes found, in one edit ("Fit Canvas") that the
 // history keeps like any other: set 0's texels keep their place on the picture (their values in
 // developer mode), set 1's scale about its middle. A module that changed since (another file,
 // another canvas) is left for the next pass. Waits while a drag's edit is open.
 void applyCanvasFits(Editor& editor);
 
-// Releases every texture the store holds for every module (device gone, or MIP filtering
-// changed), so that the next pass loads them again.
+// Releases every texture the renderer holds for every module (MIP filtering changed, or Release
+// Textures), so that the next pass loads them again.
 void releaseAllTextures(FrameState& frame, TextureNames& names, TextureStore& store);
 
 }  // namespace tessarim

@@ -45,8 +45,7 @@ inline constexpr int normalMapSlot =
     9;  // after the nine map slots: the map computed from the height map
 
 // A texel canvas the texture pass found at another size than the map that sets it. The pass
-// runs while the view is drawn, where nothing edits the document: the editor applies the size
-// afterwards, as an edit.
+// edits nothing of the document: the window applies the size right after it, as an edit.
 struct CanvasFit {
   int module = 0;
   int set = 0;           // 0: the canvas of texel set 0, 1: of texel set 1
@@ -84,7 +83,8 @@ struct FrameState {
   ViewColours colours;
   // Red, green, blue, alpha 0..1: the texel canvas's colour; clear at every start of the program.
   std::array<float, 4> canvasColour{};
-  // Per module slot, one bit per map slot whose texture the renderer holds (bit 9: normal map).
+  // Per module slot, one bit per map slot whose texture the renderer holds, or will once it has
+  // replayed the texture pass's records (bit 9: normal map).
   std::array<std::uint16_t, 256> mapsLoaded{};
   // The window colour map's size in texels / 2048 (width, height); 0 while none is held.
   std::array<float, 2> windowTexelScale{};
