@@ -494,7 +494,7 @@ TEST_F(TexturePass, AMapFileBecomesRecordsOfItsDecodedPixels) {
   EXPECT_EQ(files.decodes, 2);
   EXPECT_TRUE(hasMap(editor.frame, 0, textfile));
   EXPECT_TRUE(hasMap(editor.frame, 0, normalMapSlot));
-  EXPECT_EQ(module().mapTimes[textfile], timeOf(file));
+  EXPECT_EQ(status().mapTimes[textfile], timeOf(file));
   ASSERT_EQ(editor.frame.canvasFits.size(), 1u);
   EXPECT_EQ(std::tuple(editor.frame.canvasFits[0].width, editor.frame.canvasFits[0].height),
             std::tuple(2, 1));
