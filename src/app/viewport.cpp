@@ -94,6 +94,16 @@ bool ViewportWidget::texturesDue() const {
 
 bool ViewportWidget::prepareTextures() {
   if (!texturesDue()) return false;
+  if (deviceLive_) {
+    // Straight onto the device, each image freed once it is there: a city's maps would not all
+    // fit in memory at once.
+    makeCurrent();
+    renderer_->applyQueuedTextures();
+    const std::size_t records =
+        tessarim::prepareTextures(editor_, textureNames_, decoder_, renderer_->textureTarget());
+    doneCurrent();
+    return records > 0;
+  }
   TextureUploads uploads = tessarim::prepareTextures(editor_, textureNames_, decoder_);
   if (uploads.empty()) return false;
   renderer_->queueTextures(std::move(uploads));

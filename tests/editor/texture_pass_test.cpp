@@ -50,7 +50,9 @@ struct FakeStore : ImageDecoder, TextureTarget {
   void apply(const MapUpload& r) override {
     uploads.push_back({r.module, r.slot});
     mipChains.push_back(r.mipChain);
+    decodesAtUpload.push_back(decodes);
   }
+  std::vector<int> decodesAtUpload;  // files read by the time each map reached the device
   void apply(const MapRelease& r) override { releases.push_back({r.module, r.slot}); }
   void apply(const SceneUpload& r) override {
     sceneUploads.push_back(r.which);
@@ -507,6 +509,24 @@ TEST_F(TexturePass, AMapFileBecomesRecordsOfItsDecodedPixels) {
   EXPECT_TRUE(prepareTextures(editor, names, files).empty());
   EXPECT_EQ(files.decodes, 2);
   EXPECT_FALSE(texturesDue(editor, names));
+}
+
+// A pass giving its records straight to the device hands each image over before it reads the
+// next file, so it never holds more than one; what arrives is what a queued pass would give.
+TEST_F(TexturePass, AForwardedPassGivesEachImageToTheDeviceBeforeReadingTheNext) {
+  repo.write("base.png", "pixels");
+  repo.write("light.png", "pixels");
+  store.sizes["base.png"] = store.sizes["light.png"] = {1024, 1024};
+  module().maps[textfile] = "base.png";
+  module().maps[lightfile] = "light.png";
+  repo.model.status.texturesLoaded = false;
+  EXPECT_EQ(prepareTextures(editor, names, store, store), 2u);
+  EXPECT_EQ(store.uploads, (std::vector<std::pair<int, int>>{{0, textfile}, {0, lightfile}}));
+  EXPECT_EQ(store.decodesAtUpload, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(hasMap(editor.frame, 0, lightfile));
+  EXPECT_FALSE(texturesDue(editor, names));
+  noteChanges(repo.model, Change::textures);
+  EXPECT_EQ(prepareTextures(editor, names, store, store), 0u) << "nothing changed, nothing read";
 }
 
 // Switching MIP filtering off frees every texture and loads it again with one level; each

@@ -422,6 +422,15 @@ void SceneRenderer::queueTextures(TextureUploads uploads) {
   queueTextureUploads(pendingTextures_, std::move(uploads));
 }
 
+void SceneRenderer::applyQueuedTextures() {
+  applyTextureUploads(pendingTextures_, *textures_);
+  pendingTextures_.clear();
+}
+
+TextureTarget& SceneRenderer::textureTarget() {
+  return *textures_;
+}
+
 void SceneRenderer::render(const Editor& editor) {
   const Model& model = editor.model();
   const FrameState& f = editor.frame;
@@ -429,8 +438,7 @@ void SceneRenderer::render(const Editor& editor) {
   glViewport(0, 0, width_, height_);
   projection_ = multiply(f.camera.projection, depthToGl);
 
-  applyTextureUploads(pendingTextures_, *textures_);
-  pendingTextures_.clear();
+  applyQueuedTextures();
   uploadScene(editor);
 
   const auto rgba = clearColour(editor.user.backgroundColor, f.ambient);

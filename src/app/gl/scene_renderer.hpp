@@ -35,6 +35,10 @@ class SceneRenderer : protected QOpenGLFunctions_3_3_Core {
   void render(const Editor& editor);
   // What the texture pass decided, for the next paint; dropped with the device.
   void queueTextures(TextureUploads uploads);
+  // With the device current outside a paint: the queued records now, and the textures' target
+  // for a pass that gives its records straight to the device.
+  void applyQueuedTextures();
+  TextureTarget& textureTarget();
 
   std::vector<std::string> takeProblems() { return std::exchange(problems_, {}); }
   bool hasProblems() const { return !problems_.empty(); }

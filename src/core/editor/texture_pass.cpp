@@ -163,10 +163,11 @@ bool texturesDue(const Editor& editor, const TextureNames& names) {
          (view.reentryEffect && !names.reentryTried && !names.reentryHeld);
 }
 
-TextureUploads prepareTextures(Editor& editor, TextureNames& names, ImageDecoder& decoder) {
+namespace {
+
+void runTexturePass(Editor& editor, TextureNames& names, TextureStore& store) {
   Model& model = editor.model();
   ViewOptions& view = model.settings.view;
-  TextureStore store(decoder);
   if (view.releaseTextures || names.mipmaps != view.mipFiltering) {
     releaseAllTextures(editor.frame, names, store);
     names.mipmaps = view.mipFiltering;
@@ -177,7 +178,22 @@ TextureUploads prepareTextures(Editor& editor, TextureNames& names, ImageDecoder
   store.mipmaps = names.mipmaps;
   loadMissingTextures(editor, names, store);
   loadReentry(editor, names, store);
+}
+
+}  // namespace
+
+TextureUploads prepareTextures(Editor& editor, TextureNames& names, ImageDecoder& decoder) {
+  TextureStore store(decoder);
+  runTexturePass(editor, names, store);
   return store.take();
+}
+
+std::size_t prepareTextures(Editor& editor, TextureNames& names, ImageDecoder& decoder,
+                            TextureTarget& device) {
+  TextureStore store(decoder);
+  store.forwardTo(&device);
+  runTexturePass(editor, names, store);
+  return store.records();
 }
 
 void applyCanvasFits(Editor& editor) {

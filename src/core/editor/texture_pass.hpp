@@ -55,6 +55,11 @@ bool texturesDue(const Editor& editor, const TextureNames& names);
 // view asks (Release Textures, a MIP filtering switch), runs the pass, and reads the reentry
 // volume once its effect is on. Returns what the renderer is to do at its next paint.
 TextureUploads prepareTextures(Editor& editor, TextureNames& names, ImageDecoder& decoder);
+// The same with each record given to the device as it is made (the window makes the device
+// current outside the paint), so a pass keeps one decoded image at a time instead of all of them.
+// Returns how many records it gave.
+std::size_t prepareTextures(Editor& editor, TextureNames& names, ImageDecoder& decoder,
+                            TextureTarget& device);
 
 // Gives the modules the canvas sizes the passes found, in one edit ("Fit Canvas") that the
 // history keeps like any other: set 0's texels keep their place on the picture (their values in

@@ -37,15 +37,24 @@ void queueTextureUploads(TextureUploads& pending, TextureUploads more) {
   }
 }
 
+void TextureStore::add(TextureUpload record) {
+  ++records_;
+  if (!forward_) {
+    uploads_.push_back(std::move(record));
+    return;
+  }
+  std::visit([this](const auto& r) { forward_->apply(r); }, record);
+}
+
 void TextureStore::upload(int module, int slot, const RgbaImage& image) {
   // Height and computed normal maps have one level; the others follow MIP filtering.
   const bool chain = mipmaps && slot != heightfile && slot != normalMapSlot;
-  uploads_.push_back(MapUpload{module, slot, chain, image});
+  add(MapUpload{module, slot, chain, image});
 }
 
 void TextureStore::uploadPiece(int piece, bool light, const RgbaImage& image) {
   // Light images always carry their mip chain; day images follow MIP filtering like maps.
-  uploads_.push_back(PieceUpload{piece, light, light || mipmaps, image});
+  add(PieceUpload{piece, light, light || mipmaps, image});
 }
 
 }  // namespace tessarim

@@ -1,9 +1,12 @@
 #pragma once
 
 // What the texture pass hands to the renderer. The pass runs in the window's frame: it reads and
-// decodes the images and records, in order, which textures the device is to get or free; the
-// paint replays the records with GL calls and nothing else, so drawing never reads a file.
+// decodes the images and records, in order, which textures the device is to get or free. The
+// window gives the records to the device as they are made while it can reach the device outside
+// a paint; otherwise the paint replays them with GL calls and nothing else. Either way drawing
+// never reads a file.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -98,23 +101,31 @@ class TextureStore {
   }
   // slot 0..8 a map slot, normalMapSlot the map computed from the height map.
   void upload(int module, int slot, const RgbaImage& image);
-  void release(int module, int slot) { uploads_.push_back(MapRelease{module, slot}); }
+  void release(int module, int slot) { add(MapRelease{module, slot}); }
   void uploadScene(SceneTexture which, const RgbaImage& image) {
-    uploads_.push_back(SceneUpload{which, mipmaps, image});
+    add(SceneUpload{which, mipmaps, image});
   }
-  void releaseScene(SceneTexture which) { uploads_.push_back(SceneRelease{which}); }
+  void releaseScene(SceneTexture which) { add(SceneRelease{which}); }
   void uploadPiece(int piece, bool light, const RgbaImage& image);
-  void releasePieces() { uploads_.push_back(PiecesRelease{}); }
-  void uploadVolume(RgbaVolume volume) { uploads_.push_back(VolumeUpload{std::move(volume)}); }
+  void releasePieces() { add(PiecesRelease{}); }
+  void uploadVolume(RgbaVolume volume) { add(VolumeUpload{std::move(volume)}); }
 
   // The records so far, for the renderer's next paint.
   TextureUploads take() { return std::exchange(uploads_, {}); }
+  // Each record goes to the target as it is made instead of waiting, so that a pass holds one
+  // decoded image at a time: the window does so while the device can be reached outside a paint.
+  void forwardTo(TextureTarget* target) { forward_ = target; }
+  std::size_t records() const { return records_; }  // made since the store was created
 
   bool mipmaps = true;  // MIP filtering on: full mip chains where the kind allows
 
  private:
+  void add(TextureUpload record);
+
   ImageDecoder& decoder_;
   TextureUploads uploads_;
+  TextureTarget* forward_ = nullptr;
+  std::size_t records_ = 0;
 };
 
 }  // namespace tessarim
