@@ -124,7 +124,7 @@ TEST(CurrentExport, DixListsModulesAndInstancesWithTheirDawRanges) {
   EXPECT_GT(model.status.encompassingRadius, 0.0f);
   EXPECT_EQ(at<std::uint16_t>(dix, 4), 2);
   EXPECT_EQ(nameAt(dix, 6), "hull.wld");
-  EXPECT_EQ(at<float>(dix, 266), model.document.module[0].boundingRadius);
+  EXPECT_EQ(at<float>(dix, 266), model.status.module[0].boundingRadius);
   EXPECT_EQ(nameAt(dix, 270), "hull.png");
   EXPECT_EQ(nameAt(dix, 530), "o.png");
   EXPECT_EQ(nameAt(dix, 2350), "c.png");

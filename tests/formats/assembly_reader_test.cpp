@@ -80,7 +80,7 @@ TEST(ReadAssembly, CurrentVersionFillsEveryField) {
   EXPECT_EQ(doc.editor.recent.asmList.entries.at(0).name, "a.asm");
   EXPECT_EQ(model.document.schemeColours[1], 0x000F0F0Fu);  // the grey ramp without a scheme file
   // Statistics are current: the triangle reaches 1 unit from its origin (class 1, 0.00034822 km).
-  EXPECT_FLOAT_EQ(doc.module(0).boundingRadius, 0.00034822f);
+  EXPECT_FLOAT_EQ(model.status.module[0].boundingRadius, 0.00034822f);
   EXPECT_NEAR(model.status.encompassingRadius, (std::sqrt(20.75) + 1) * 0.00034822, 1e-9);
 }
 

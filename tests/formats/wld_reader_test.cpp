@@ -279,14 +279,14 @@ TEST(WldReader, CentreIsTheRoundedMeanOrTheCityRectangle) {
   TempRepo repo;
   std::string text =
       "2.32 \n4 ,\n 2.5 ,-2.5 ,1.2 ,\n 2.5 ,-2.5 ,1.2 ,\n 2.5 ,-2.5 ,1.2 ,\n -9.5 ,7.0 ,3 ,\n0 ,\n";
-  Module mean;
-  parseWld(text, mean, repo.ui, repo.repository, {false, false, false});
+  Module m;
+  WldParseNotes mean, city;
+  parseWld(text, m, repo.ui, repo.repository, {false, false, false}, &mean);
   // Mean (-0.5, -0.125, 1.65): halves round away from zero.
-  EXPECT_EQ(mean.centroid, (std::array<float, 3>{-1, 0, 2}));
-  Module city;
-  parseWld(text, city, repo.ui, repo.repository, {false, false, true});
+  EXPECT_EQ(mean.centre, (std::array<float, 3>{-1, 0, 2}));
+  parseWld(text, m, repo.ui, repo.repository, {false, false, true}, &city);
   // Rectangle from the origin: x -9.5..2.5, y -2.5..7.0.
-  EXPECT_EQ(city.centroid, (std::array<float, 3>{-4, 2, 0}));
+  EXPECT_EQ(city.centre, (std::array<float, 3>{-4, 2, 0}));
 }
 
 TEST(WldReader, InvalidPolygonsAreDroppedAndReported) {

@@ -59,18 +59,19 @@ TEST(Geometry, StatisticsGiveCentroidsRadiiInKilometresAndTheEncompassingRadius)
   Module& odd = model.document.module[2];  // a class outside the table counts a unit as a kilometre
   odd.scaleClass = 99;
   odd.vertices = {{0, 0.015f, 0}};
-  Module& empty = model.document.module[3];
+  ModuleStatus& empty = model.status.module[3];  // no vertices: stale figures are cleared
   empty.centroid = {7, 7, 7};
   empty.boundingRadius = 7;
 
   computeStatistics(model);
 
-  EXPECT_FLOAT_EQ(ship.centroid[0], 1);
-  EXPECT_FLOAT_EQ(ship.centroid[1], 2);
-  EXPECT_FLOAT_EQ(ship.centroid[2], 5.0f / 3);
-  EXPECT_FLOAT_EQ(ship.boundingRadius, static_cast<float>(5 * k1));
-  EXPECT_FLOAT_EQ(hut.boundingRadius, static_cast<float>(2 * k8));
-  EXPECT_FLOAT_EQ(odd.boundingRadius, 0.015f);
+  const auto& derived = model.status.module;
+  EXPECT_FLOAT_EQ(derived[0].centroid[0], 1);
+  EXPECT_FLOAT_EQ(derived[0].centroid[1], 2);
+  EXPECT_FLOAT_EQ(derived[0].centroid[2], 5.0f / 3);
+  EXPECT_FLOAT_EQ(derived[0].boundingRadius, static_cast<float>(5 * k1));
+  EXPECT_FLOAT_EQ(derived[1].boundingRadius, static_cast<float>(2 * k8));
+  EXPECT_FLOAT_EQ(derived[2].boundingRadius, 0.015f);
   EXPECT_EQ(empty.centroid, (std::array<float, 3>{0, 0, 0}));
   EXPECT_EQ(empty.boundingRadius, 0);
   // The far ship reaches 50 k1 + 5 k1 = 0.01915 km; the hut 62 k8 = 0.01890 km, which taking
@@ -197,7 +198,7 @@ TEST(Scale, ClassOneToEightKeepsTheRealSizeUnlessSudoSu) {
     }
     // Statistics follow the new class: the farthest vertex, sqrt(41) units of class 1, is as
     // many kilometres as before when the size is kept.
-    EXPECT_NEAR(m.boundingRadius, std::sqrt(41.0) * c.size * 0.0003048, 1e-9);
+    EXPECT_NEAR(model.status.module[0].boundingRadius, std::sqrt(41.0) * c.size * 0.0003048, 1e-9);
     EXPECT_EQ(model.document.module[1].vertices[0].x, 1);
     EXPECT_EQ(model.selection.currentModule, 0);
     EXPECT_EQ(model.selection.currentInstance, 0);

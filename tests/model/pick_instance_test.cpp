@@ -177,8 +177,8 @@ TEST(PickInstance, AStretchedTurnedInstanceIsHitWhereItIsDrawn) {
   // The module's stored bounding radius is stale and must not matter. Just past the corner the
   // backdrop is hit.
   auto model = assembly(1);
-  Module& m = model->document.module[0] = square();
-  m.boundingRadius = 0.001f;
+  model->document.module[0] = square();
+  model->status.module[0].boundingRadius = 0.001f;
   const Matrix world =
       multiply(multiply(scaling(6, 0.5f, 1), rotationZ(pi / 6)), translation(-2, -1, 0));
   // Behind it, a backdrop filling the view.

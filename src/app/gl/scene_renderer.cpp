@@ -824,8 +824,9 @@ void SceneRenderer::drawOverlays(const Editor& editor) {
         if (anyCurrent && !current) continue;
         const float radius = t.type == instance_type::placeholderSmall    ? 0.013355330f
                              : t.type == instance_type::placeholderMedium ? 0.023909660f
-                             : t.type == instance_type::placeholderLarge  ? 0.034464002f
-                                                                          : module.boundingRadius;
+                             : t.type == instance_type::placeholderLarge
+                                 ? 0.034464002f
+                                 : model.status.module[m].boundingRadius;
         const Matrix world =
             multiply(scaling(radius, radius, radius),
                      translation(t.location[0] * k, t.location[1] * k, t.location[2] * k));

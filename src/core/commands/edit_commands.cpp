@@ -26,6 +26,8 @@ bool undoEdit(Editor& editor, const Command&) {
       history.canUndo() && removesInvalidPolygons(history.step(history.position() - 1));
   if (!history.undo(editor.model())) return false;
   if (follows) history.undo(editor.model());
+  // The statistics follow the vertices they are derived from.
+  computeStatistics(editor.model());
   return true;
 }
 
@@ -38,6 +40,7 @@ bool redoEdit(Editor& editor, const Command&) {
   if (!history.redo(editor.model())) return false;
   if (history.canRedo() && removesInvalidPolygons(history.step(history.position())))
     history.redo(editor.model());
+  computeStatistics(editor.model());
   return true;
 }
 

@@ -313,13 +313,11 @@ void closeToEmpty(Editor& editor) {
   first.filename.clear();
   first.maps[textfile].clear();
   first.maps[overlayfile].clear();
-  first.boundingRadius = 0;
-  first.centroid = {};
   first.canvasWidth = 2048;
   first.canvasHeight = 2048;
   // What was not saved was given up in the prompt; keeping the flags would offer to save a
   // document that no longer exists.
-  model.status.module[0].modified = false;
+  model.status.module[0] = ModuleStatus{};
   model.status.documentModified = false;
   releaseTextures(model);
   noteChanges(model, Change::geometry);

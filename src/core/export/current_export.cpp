@@ -179,7 +179,7 @@ ExportResult exportCurrentSet(Session& session, SceneGeometry& scene, const Expo
       return {};
     }
     out.name(module.filename);
-    out.f32(module.boundingRadius);
+    out.f32(model.status.module[m].boundingRadius);
     out.name(module.baseHidden ? std::string_view{} : std::string_view{module.maps[textfile]});
     for (int slot = overlayfile; slot < mapSlotCount; ++slot) out.name(module.maps[slot]);
     out.u16(static_cast<std::uint16_t>(module.instances.size()));

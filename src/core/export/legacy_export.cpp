@@ -109,7 +109,7 @@ struct ModuleRange {
 //   2 (4)    2 (4)  the module's triangle count
 //   4 (8)    12     location x k
 //   16 (20)  12     orientation (yaw, pitch, roll)
-//   28 (32)  4      the module's boundingRadius; 0 for types 8, 53 and 54
+//   28 (32)  4      the module's bounding radius; 0 for types 8, 53 and 54
 //   32 (36)  12     (endLocation - location) x k; zeros for type 0
 //   44 (48)  2      the module's sortKey
 //   46 (50)  12     the module's centroid turned by the instance's yaw, pitch and roll, x k
@@ -127,8 +127,8 @@ struct ModuleRange {
 // last two (the upper half of retractRate) go to a table after the light count, two bytes per
 // record in record order. So every slot holds only its own record and no byte is lost, where
 // records written back to back would overwrite the start of the next one.
-std::string record(const Module& module, const Instance& instance, ModuleRange range, float k,
-                   bool city) {
+std::string record(const Module& module, const ModuleStatus& derived, const Instance& instance,
+                   ModuleRange range, float k, bool city) {
   ByteWriter out;
   if (city) {
     out.u32(range.firstVertex);
@@ -142,7 +142,7 @@ std::string record(const Module& module, const Instance& instance, ModuleRange r
   const bool markerType = instance.type == instance_type::farm1 ||
                           instance.type == instance_type::noBoundingSphere ||
                           instance.type == instance_type::cargoBay;
-  out.f32(markerType ? 0.0f : module.boundingRadius);
+  out.f32(markerType ? 0.0f : derived.boundingRadius);
   if (instance.type == instance_type::unassigned) {
     out.zeros(12);
   } else {
@@ -155,7 +155,7 @@ std::string record(const Module& module, const Instance& instance, ModuleRange r
   const Matrix turn = rotationYawPitchRoll(instance.orientation[0], instance.orientation[1],
                                            instance.orientation[2]);
   const Vec3 centre =
-      transformNormal({module.centroid[0], module.centroid[1], module.centroid[2]}, turn);
+      transformNormal({derived.centroid[0], derived.centroid[1], derived.centroid[2]}, turn);
   out.f32x3({centre.x, centre.y, centre.z}, k);
   out.u8(instance.type);
   out.f32(instance.extendRate);
@@ -278,7 +278,8 @@ ExportResult exportLegacySet(Session& session, SceneGeometry& scene, const Expor
           ui.messageBox(formatText("Found component at index %i", records), "Found!",
                         MessageIcon::none, MessageButtons::ok);
         }
-        const std::string bytes = record(module, instance, ranges[m], k, city);
+        const std::string bytes =
+            record(module, model.status.module[m], instance, ranges[m], k, city);
         out.bytes(std::string_view{bytes}.substr(0, slotSize));
         out.zeros(slotSize - std::min(bytes.size(), slotSize));
         if (bytes.size() > slotSize) spill += bytes.substr(slotSize);

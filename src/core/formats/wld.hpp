@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -54,6 +55,7 @@ struct WldParseNotes {
   // The module is no longer what the file holds: an older version upgraded at the user's open,
   // or what the integrity pass removed. Saving writes it back.
   bool mended = false;
+  std::array<float, 3> centre{};  // of the vertices read (for a city mesh, of their extent)
 };
 
 // Parses the text of a WLD file into a reset module and runs the integrity pass; every notice

@@ -283,7 +283,7 @@ WldParseResult parse(FileWindow& window, Module& m, Ui& ui, const RepositoryFold
     m.vertices.push_back(vertex);
     centre.add(vertex);
   }
-  m.centroid = centre.centre(options.city);
+  notes.centre = centre.centre(options.city);
 
   count = 0;
   in.scan(" %d ,", &count);
@@ -427,6 +427,7 @@ WldLoad loadWldModule(Session& session, Module& m, ModuleStatus& status,
   const WldParseResult result = parse(*window, m, session.ui, session.repository, options, notes);
   if (fileVersion) *fileVersion = notes.fileVersion;
   status.modified = notes.mended;
+  status.centroid = notes.centre;
   if (window->failed()) {
     session.ui.messageBox(
         formatText("Could not find the WLD file or the file is in use...\n\n%S", path),

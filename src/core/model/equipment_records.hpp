@@ -32,7 +32,6 @@ struct Connector {
   std::int32_t system = 0;
   std::array<float, 4> values{};  // carried through the component file
   std::int32_t value = 0;         // carried through the component file
-  std::uint32_t runtime = 0;      // not stored
 
   // An edit keeping the connector list can tell whether it changed.
   friend bool operator==(const Connector&, const Connector&) = default;

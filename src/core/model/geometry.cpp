@@ -36,7 +36,8 @@ Vec3 polygonNormal(const Module& module, int polygon) {
 void computeStatistics(Model& model) {
   double encompassing = 0;
   for (int i = 0; i < model.document.wldfiles; ++i) {
-    Module& m = model.document.module[i];
+    const Module& m = model.document.module[i];
+    ModuleStatus& derived = model.status.module[i];
     const double k = unitKilometres(m.scaleClass);
     double sx = 0, sy = 0, sz = 0, farthest = 0;  // farthest: squared model units
     for (const Vertex& v : m.vertices) {
@@ -46,13 +47,13 @@ void computeStatistics(Model& model) {
       farthest = std::max(farthest, double{v.x} * v.x + double{v.y} * v.y + double{v.z} * v.z);
     }
     const double n = m.vertices.empty() ? 1 : static_cast<double>(m.vertices.size());
-    m.centroid = {static_cast<float>(sx / n), static_cast<float>(sy / n),
-                  static_cast<float>(sz / n)};
-    m.boundingRadius = static_cast<float>(std::sqrt(farthest) * k);
+    derived.centroid = {static_cast<float>(sx / n), static_cast<float>(sy / n),
+                        static_cast<float>(sz / n)};
+    derived.boundingRadius = static_cast<float>(std::sqrt(farthest) * k);
     for (const Instance& t : m.instances) {
       const double reach =
           std::hypot(double{t.location[0]}, double{t.location[1]}, double{t.location[2]}) * k +
-          m.boundingRadius;
+          derived.boundingRadius;
       encompassing = std::max(encompassing, reach);
     }
   }

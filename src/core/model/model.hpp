@@ -97,6 +97,10 @@ struct ModuleStatus {
   FileTime fileTime = 0;
   std::array<FileTime, mapSlotCount> mapTimes{};  // of each map as the textures last read it
   bool modified = false;
+  // Derived from the vertices (computeStatistics; the centre also by reading): the mean vertex,
+  // and the farthest vertex's distance from the origin in kilometres.
+  std::array<float, 3> centroid{};
+  float boundingRadius = 0;
 };
 
 struct DocumentStatus {

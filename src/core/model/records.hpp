@@ -96,8 +96,6 @@ struct Module {
   std::uint8_t baseHidden = 0;
   std::int32_t canvasWidth = 0, canvasHeight = 0;    // texel canvas of set 0, pixels
   std::int32_t canvasWidth2 = 0, canvasHeight2 = 0;  // texel canvas of set 1, pixels
-  float boundingRadius = 0;                          // kilometres; not stored
-  std::array<float, 3> centroid{};                   // not stored
   std::int32_t componentType = 0;  // system of `component`; > 0 makes a component module
   ComponentSpec component;
   std::vector<Instance> instances;

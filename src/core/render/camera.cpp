@@ -43,10 +43,11 @@ void autoCentre(Camera& camera, const Model& model) {
   camera.transition = 0;
   if (!isCity(model.document) || s.currentGroup > 0) {
     const Instance& instance = module.instances[s.currentInstance];
+    const std::array<float, 3>& centroid = model.status.module[s.currentModule].centroid;
     const float k = static_cast<float>(unitKilometres(module.scaleClass));
     camera.groupCentre =
-        Vec3{instance.location[0] + module.centroid[0], instance.location[1] + module.centroid[1],
-             instance.location[2] + module.centroid[2]} *
+        Vec3{instance.location[0] + centroid[0], instance.location[1] + centroid[1],
+             instance.location[2] + centroid[2]} *
         k;
   }
   camera.graphHeight = 0;
