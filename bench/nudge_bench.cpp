@@ -1,6 +1,7 @@
 // An arrow key nudging one instance in a 500,000-triangle scene (1,000 placements of a
 // 500-triangle module), and the frame that follows it: what the nudge leaves to rebuild and
-// upload. Beside it, the full rebuild a geometry change costs in the same scene.
+// upload. Beside it, the frame step alone with every placement moving, and the full rebuild a
+// geometry change costs in the same scene.
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,21 @@ void BM_NudgeAndFrame(benchmark::State& state) {
   state.counters["rebuilds"] = static_cast<double>(s.editor.frame.sceneRevision - revision);
 }
 BENCHMARK(BM_NudgeAndFrame)->Unit(benchmark::kMillisecond);
+
+// The frame step alone in the same scene, the placements moving: every instance extends or
+// retracts, so each frame advances every phase and places every instance again.
+void BM_FrameStep(benchmark::State& state) {
+  Scene s;
+  for (Instance& t : s.model->document.module[0].instances) {
+    t.type = 30;
+    t.endLocation = {t.location[0], t.location[1], 5};
+    t.extendRate = t.retractRate = 0.25f;
+  }
+  s.model->motion.extended = true;
+  s.model->motion.endMode = EndMode::reverse;
+  for (auto _ : state) frameMove(frameParts(s.editor), 0.016f);
+}
+BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond);
 
 // What any change of the drawn vertices costs in the same scene.
 void BM_FullRebuild(benchmark::State& state) {

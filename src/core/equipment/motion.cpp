@@ -145,9 +145,10 @@ MotionStep motionStep(const Model& model, Poses& poses, float dt, double clockSe
   // poses hold the rotations meanwhile.
   for (int m = 0; m < model.document.wldfiles; ++m) {
     const std::vector<Instance>& instances = model.document.module[m].instances;
+    std::vector<InstancePose>& modulePoses = poses.modules[m];
     for (std::size_t i = 0; i < instances.size(); ++i) {
       const Instance& t = instances[i];
-      InstancePose& pose = poses.modules[m][i];
+      InstancePose& pose = modulePoses[i];
       const float before = pose.phase;
       result.reversed = advancePhase(t, pose.phase, dt, clockSeconds, state) || result.reversed;
       result.moved = result.moved || pose.phase != before;
@@ -171,10 +172,11 @@ MotionStep motionStep(const Model& model, Poses& poses, float dt, double clockSe
     const float k = static_cast<float>(unitKilometres(module.scaleClass));
     const float scale[3] = {model.settings.flattenX ? 0 : k, model.settings.flattenY ? 0 : k,
                             model.settings.flattenZ ? 0 : k};
+    std::vector<InstancePose>& modulePoses = poses.modules[m];
     for (std::size_t i = 0; i < module.instances.size(); ++i) {
       const Instance& t = module.instances[i];
-      InstancePose& pose = poses.modules[m][i];
-      const Matrix rotation = pose.world;
+      InstancePose& pose = modulePoses[i];
+      const Matrix& rotation = pose.world;  // written only once the placement is made
       const bool plain = t.type == instance_type::unassigned || isBodyPart(t.type);
       const Vec3 offset = plain ? Vec3{} : vec(t.hingeOffset);
       Matrix placed;
@@ -188,8 +190,8 @@ MotionStep motionStep(const Model& model, Poses& poses, float dt, double clockSe
         // Turning about the offset: the move by -offset, turned, lands at position - offset R.
         placed = moved(rotation, position - transformNormal(offset, rotation));
       }
-      for (auto& row : placed) {
-        for (int c = 0; c < 3; ++c) row[c] *= scale[c];
+      for (auto& axes : placed) {
+        for (int c = 0; c < 3; ++c) axes[c] *= scale[c];
       }
       pose.world = placed;
       pose.eyeDistance =
