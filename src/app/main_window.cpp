@@ -118,6 +118,7 @@ void MainWindow::frame() {
   // An idle window draws nothing: a software renderer would spend a core on unchanged frames.
   if (redraw_ || editor_.frame.animating || status.geometryDirty || !status.texturesLoaded) {
     redraw_ = false;
+    viewport_->sampleMemory();
     viewport_->update();
   }
 }

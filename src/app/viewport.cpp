@@ -88,6 +88,10 @@ QString ViewportWidget::rendererName() const {
   return QString::fromStdString(renderer_->rendererName());
 }
 
+void ViewportWidget::sampleMemory() {
+  residentBytes_ = residentMemoryBytes();
+}
+
 bool ViewportWidget::texturesDue() const {
   return tessarim::texturesDue(editor_, textureNames_);
 }
@@ -200,7 +204,7 @@ void ViewportWidget::drawStatus() {
                                .arg(rendererName())
                                .toStdString();
   inputs.deviceStatistics = "OpenGL 3.3 core, vertical sync on";
-  inputs.residentBytes = residentMemoryBytes();
+  inputs.residentBytes = residentBytes_;
   inputs.width = width();
   inputs.height = height();
   const std::vector<StatusLine> lines =

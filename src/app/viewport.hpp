@@ -3,6 +3,7 @@
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -33,8 +34,12 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   std::function<void()> onPointerHandled;
   // The renderer's description, for the frame statistics line.
   QString rendererName() const;
+  // The process's memory for the status text, read before a paint asks for it: paint reads no
+  // file.
+  void sampleMemory();
   // The frame's texture step, outside the paint: the images the document needs are read and
-  // decoded now and put on the device at the next paint. True when there is something to put.
+  // decoded now and put on the device at once, or at the next paint when it cannot be reached.
+  // True when something was put or is waiting.
   bool prepareTextures();
   bool texturesDue() const;
   // What the paints found wrong (a shading program that does not build), each said once; the
@@ -73,6 +78,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool firstFrameDrawn_ = false;
   double frameRate_ = 0;
   qint64 lastPaint_ = 0;
+  std::int64_t residentBytes_ = 0;
 };
 
 }  // namespace tessarim
