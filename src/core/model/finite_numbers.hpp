@@ -43,7 +43,7 @@ void countNonFinite(const std::vector<Vertex>& vertices, NonFiniteCount& count);
 void countNonFinite(const Polygon& polygon, NonFiniteCount& count);
 void countNonFinite(const std::vector<Polygon>& polygons, NonFiniteCount& count);
 void countNonFinite(const std::vector<Instance>& instances, NonFiniteCount& count);
-void countNonFinite(const ComponentSpec& spec, NonFiniteCount& count);
+void countNonFinite(const ComponentSpec& component, NonFiniteCount& count);
 // The module's lists and its own figures.
 void countNonFinite(const Module& module, NonFiniteCount& count);
 void countNonFinite(const std::array<Light, maxLights>& lights, NonFiniteCount& count);
