@@ -16,6 +16,7 @@
 #include "formats/wld.hpp"
 #include "model/model.hpp"
 #include "model/paths.hpp"
+#include "support/arranged.hpp"
 #include "wld_mesh.hpp"
 
 namespace tessarim {
@@ -36,7 +37,7 @@ struct Scene : bench::EditorBench {
     repository = makeRepositoryFolder(root.string());
     ui.chosen = {(root / "meshes" / "crate.wld").string()};
 
-    Document& d = model->document;
+    Document& d = testing::arranged(*model);
     d.kind = DocumentKind::asmfile;
     d.documentPath = "ships\\bench.asm";
     d.wldfiles = modules;
@@ -66,7 +67,7 @@ void BM_AddNewModule(benchmark::State& state) {
   Scene s;
   for (auto _ : state) {
     if (issueCommand(s.editor, cmd::addModule) != CommandOutcome::done ||
-        s.model->document.wldfiles != modules + 1)
+        s.model->document().wldfiles != modules + 1)
       state.SkipWithError("Add new module did not add the mesh");
     state.PauseTiming();
     issueCommand(s.editor, cmd::undoEdit);
@@ -74,7 +75,7 @@ void BM_AddNewModule(benchmark::State& state) {
     state.ResumeTiming();
   }
   issueCommand(s.editor, cmd::addModule);
-  state.counters["modules"] = s.model->document.wldfiles;
+  state.counters["modules"] = s.model->document().wldfiles;
   state.counters["stepKB"] = static_cast<double>(s.editor.history.bytes()) / 1024;
   state.counters["boxes"] = s.ui.boxes;
 }

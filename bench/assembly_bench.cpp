@@ -16,6 +16,8 @@
 #include "model/session.hpp"
 #include "platform/clock.hpp"
 #include "platform/settings_store.hpp"
+#include "support/arranged.hpp"
+#include "support/reading.hpp"
 #include "wld_mesh.hpp"
 
 namespace tessarim::bench {
@@ -43,8 +45,9 @@ struct Repo {
 
   // Writes the document and every mesh as they stand in the model, and counts their bytes.
   void save() {
-    for (int m = 0; m < model.document.wldfiles; ++m) model.status.module[m].modified = true;
-    if (isCity(model.document)) model.status.module[model.document.wldfiles - 1].modified = false;
+    for (int m = 0; m < model.document().wldfiles; ++m) model.status.module[m].modified = true;
+    if (isCity(model.document()))
+      model.status.module[model.document().wldfiles - 1].modified = false;
     model.status.documentModified = true;
     if (!writeAssembly(session, true, false))
       throw std::runtime_error("save failed: " + ui.lastCaption);
@@ -95,25 +98,26 @@ void fill(Repo& repo, int modules, int instances, bool city) {
   Model& model = repo.model;
   std::mt19937 rng{7};
   for (int m = 0; m < modules; ++m) {
-    model.document.module[m] =
+    testing::arranged(model).module[m] =
         boxModule("meshes\\part" + std::to_string(m) + ".wld", 1.0f + static_cast<float>(m % 5));
   }
-  model.document.wldfiles = static_cast<std::uint16_t>(modules);
+  testing::arranged(model).wldfiles = static_cast<std::uint16_t>(modules);
   for (int i = 0; i < instances; ++i)
-    model.document.module[i % modules].instances.push_back(placed(rng, i, city));
+    testing::arranged(model).module[i % modules].instances.push_back(placed(rng, i, city));
 }
 
 void addCity(Repo& repo, int nodes) {
   Model& model = repo.model;
   for (int c = 0; c < gridSize * gridSize; ++c)
-    model.document.rtspsGrid[c] = {static_cast<std::uint8_t>(c % 8),
-                                   static_cast<std::uint8_t>(c % 74)};
-  Module& grid = model.document.module[model.document.wldfiles++];
+    testing::arranged(model).rtspsGrid[c] = {static_cast<std::uint8_t>(c % 8),
+                                             static_cast<std::uint8_t>(c % 74)};
+  Module& grid = testing::arranged(model).module[testing::arranged(model).wldfiles++];
   grid.instances.push_back(Instance{});
-  model.document.modelId = -16;
-  model.document.rtsEnabled = true;
-  for (int i = 0; i < 255; ++i) model.document.buildingNames[i] = "Building " + std::to_string(i);
-  RtsGraph& graph = model.document.streetNodes;
+  testing::arranged(model).modelId = -16;
+  testing::arranged(model).rtsEnabled = true;
+  for (int i = 0; i < 255; ++i)
+    testing::arranged(model).buildingNames[i] = "Building " + std::to_string(i);
+  RtsGraph& graph = testing::arranged(model).streetNodes;
   const int side = 71;  // 71 x 71 > 5000
   for (int i = 0; i < nodes; ++i) {
     addNode(graph, static_cast<float>(i % side) / side, static_cast<float>(i / side) / side, 0, i);
@@ -135,14 +139,14 @@ void reportMemory(benchmark::State& state, std::size_t bytes) {
 void loadAssembly(benchmark::State& state) {
   const int instances = static_cast<int>(state.range(0));
   Repo repo{"tessarim-bench-asm"};
-  repo.model.document.kind = DocumentKind::asmfile;
-  repo.model.document.documentPath = "big.asm";
+  testing::arranged(repo.model).kind = DocumentKind::asmfile;
+  testing::arranged(repo.model).documentPath = "big.asm";
   fill(repo, 256, instances, false);
   repo.save();
   for (auto _ : state) {
     Model& model = repo.model;
-    model.document.kind = DocumentKind::asmfile;
-    if (!readAssembly(repo.session) || model.document.wldfiles != 256)
+    testing::arranged(model).kind = DocumentKind::asmfile;
+    if (!testing::readAssemblyInPlace(repo.session) || testing::arranged(model).wldfiles != 256)
       state.SkipWithError("load failed");
   }
   reportMemory(state, repo.bytes);
@@ -157,8 +161,8 @@ BENCHMARK(loadAssembly)
 
 void saveAssembly(benchmark::State& state) {
   Repo repo{"tessarim-bench-asm-save"};
-  repo.model.document.kind = DocumentKind::asmfile;
-  repo.model.document.documentPath = "big.asm";
+  testing::arranged(repo.model).kind = DocumentKind::asmfile;
+  testing::arranged(repo.model).documentPath = "big.asm";
   fill(repo, 256, 20000, false);
   repo.save();
   for (auto _ : state) repo.save();
@@ -169,14 +173,14 @@ BENCHMARK(saveAssembly)->Unit(benchmark::kMillisecond);
 void loadCity(benchmark::State& state) {
   const int nodes = static_cast<int>(state.range(0));
   Repo repo{"tessarim-bench-cty"};
-  repo.model.document.kind = DocumentKind::ctyfile;
-  repo.model.document.documentPath = "big.cty";
+  testing::arranged(repo.model).kind = DocumentKind::ctyfile;
+  testing::arranged(repo.model).documentPath = "big.cty";
   fill(repo, 255, 10000, true);
   addCity(repo, nodes);
   repo.save();
   for (auto _ : state) {
-    if (!readAssembly(repo.session) ||
-        repo.model.document.streetNodes.nodes.size() != static_cast<std::size_t>(nodes)) {
+    if (!testing::readAssemblyInPlace(repo.session) ||
+        repo.model.document().streetNodes.nodes.size() != static_cast<std::size_t>(nodes)) {
       state.SkipWithError("load failed");
     }
   }

@@ -13,6 +13,7 @@
 #include "model/model.hpp"
 #include "platform/clock.hpp"
 #include "platform/settings_store.hpp"
+#include "support/arranged.hpp"
 #include "wld_mesh.hpp"
 
 namespace tessarim {
@@ -22,16 +23,16 @@ constexpr std::uint32_t gridPolygons = 499'849;  // makeGridModule(708): 707 x 7
 constexpr std::uint32_t selected = 100'000;
 
 struct Bench : bench::EditorBench {
-  Bench() { model->document.kind = DocumentKind::asmfile; }
+  Bench() { testing::arranged(*model).kind = DocumentKind::asmfile; }
 };
 
 // The grid module with 100,000 polygons selected, spread over it in a scattered order (a
 // multiplier prime to the count visits distinct polygons).
 void selectScattered(Bench& b) {
   Model& m = *b.model;
-  m.document.wldfiles = 1;
-  m.document.module[0] = bench::makeGridModule(708);
-  m.document.module[0].instances.resize(1);
+  testing::arranged(m).wldfiles = 1;
+  testing::arranged(m).module[0] = bench::makeGridModule(708);
+  testing::arranged(m).module[0].instances.resize(1);
   m.selection.currentModule = 0;
   m.selection.currentInstance = 0;
   m.selection.currentPolygon = -2;
@@ -51,7 +52,7 @@ void BM_Delete100kPolygons(benchmark::State& state) {
     state.ResumeTiming();
   }
   issueCommand(b.editor, cmd::deleteSelection);
-  const Module& m = b.model->document.module[0];
+  const Module& m = b.model->document().module[0];
   state.counters["polygonsLeft"] = static_cast<double>(m.polygons.size());
   state.counters["verticesLeft"] = static_cast<double>(m.vertices.size());
   state.counters["stepMB"] = static_cast<double>(b.editor.history.bytes()) / (1 << 20);
@@ -69,10 +70,10 @@ BENCHMARK(BM_UndoDelete100kPolygons)->Unit(benchmark::kMillisecond);
 void BM_Duplicate1000Instances(benchmark::State& state) {
   Bench b;
   Model& m = *b.model;
-  m.document.wldfiles = 20;
+  testing::arranged(m).wldfiles = 20;
   for (int k = 0; k < 20; ++k) {
-    m.document.module[k] = bench::makeGridModule(11);
-    m.document.module[k].instances.resize(50);
+    testing::arranged(m).module[k] = bench::makeGridModule(11);
+    testing::arranged(m).module[k].instances.resize(50);
     for (int i = 0; i < 50; ++i)
       m.selection.selectedInstances.push_back(
           {static_cast<std::int16_t>(k), static_cast<std::int16_t>(i)});

@@ -9,6 +9,7 @@
 #include "editing/edit_history.hpp"
 #include "model/finite_numbers.hpp"
 #include "model/model.hpp"
+#include "support/arranged.hpp"
 #include "wld_mesh.hpp"
 
 namespace tessarim {
@@ -16,10 +17,11 @@ namespace {
 
 struct Document500k {
   Document500k() {
-    model->document.kind = DocumentKind::asmfile;
-    model->document.wldfiles = 1;
-    model->document.module[0] = bench::makeGridModule(708);  // 707 x 707 quads: 499,849 polygons
-    model->document.module[0].instances.resize(1);
+    testing::arranged(*model).kind = DocumentKind::asmfile;
+    testing::arranged(*model).wldfiles = 1;
+    testing::arranged(*model).module[0] =
+        bench::makeGridModule(708);  // 707 x 707 quads: 499,849 polygons
+    testing::arranged(*model).module[0].instances.resize(1);
   }
   std::unique_ptr<Model> model = std::make_unique<Model>();
   EditHistory history;
@@ -38,7 +40,7 @@ void BM_EditCommit(benchmark::State& state) {
   Edit edit(*d.model, d.history, "Move");
   edit.module(0).vertices[0].x += 1;
   edit.commit();
-  state.counters["polygons"] = static_cast<double>(d.model->document.module[0].polygons.size());
+  state.counters["polygons"] = static_cast<double>(d.model->document().module[0].polygons.size());
   state.counters["stepMB"] = static_cast<double>(d.history.bytes()) / (1 << 20);
 }
 BENCHMARK(BM_EditCommit)->Unit(benchmark::kMillisecond);
@@ -65,9 +67,9 @@ BENCHMARK(BM_VertexEditCommit)->Unit(benchmark::kMillisecond);
 // is what a placement record costs.
 void BM_InstanceEditCommit(benchmark::State& state) {
   auto model = std::make_unique<Model>();
-  model->document.kind = DocumentKind::asmfile;
-  model->document.wldfiles = 1;
-  model->document.module[0].instances.resize(20000);
+  testing::arranged(*model).kind = DocumentKind::asmfile;
+  testing::arranged(*model).wldfiles = 1;
+  testing::arranged(*model).module[0].instances.resize(20000);
   EditHistory history;
   for (auto _ : state) {
     Edit edit(*model, history, "Move");
@@ -89,7 +91,7 @@ void BM_FiniteCheck(benchmark::State& state) {
   Document500k d;
   for (auto _ : state) {
     NonFiniteCount count;
-    countNonFinite(d.model->document.module[0], count);
+    countNonFinite(d.model->document().module[0], count);
     benchmark::DoNotOptimize(count);
   }
 }

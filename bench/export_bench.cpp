@@ -14,6 +14,7 @@
 #include "platform/clock.hpp"
 #include "platform/settings_store.hpp"
 #include "scene/geometry_builder.hpp"
+#include "support/arranged.hpp"
 #include "wld_mesh.hpp"
 
 namespace tessarim::bench {
@@ -27,12 +28,12 @@ constexpr int meshes = 10;
 // About `triangles` triangles: makeMesh gives 1.4 triangles a polygon (two fifths are quads).
 std::unique_ptr<Model> assembly(std::int64_t triangles) {
   auto model = std::make_unique<Model>();
-  model->document.kind = DocumentKind::asmfile;
-  model->document.documentPath = "bench.asm";
+  testing::arranged(*model).kind = DocumentKind::asmfile;
+  testing::arranged(*model).documentPath = "bench.asm";
   const Module sheet = makeMesh(
       {.polygons = static_cast<int>(triangles * 5 / 7 / meshes), .gridSide = 244, .duplicates = 0});
   for (int m = 0; m < meshes; ++m) {
-    Module& module = model->document.module[model->document.wldfiles++];
+    Module& module = testing::arranged(*model).module[testing::arranged(*model).wldfiles++];
     module = sheet;
     module.filename = "meshes\\sheet" + std::to_string(m) + ".wld";
     module.newScaleFamily = 1;

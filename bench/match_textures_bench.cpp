@@ -21,6 +21,7 @@
 #include "model/paths.hpp"
 #include "platform/clock.hpp"
 #include "platform/settings_store.hpp"
+#include "support/arranged.hpp"
 #include "wld_mesh.hpp"
 
 namespace tessarim {
@@ -51,10 +52,10 @@ std::string catalogue(int n) {
 // A full table: half the modules name records spread over the catalogue (in another letter case
 // and extension), the other half textures it does not hold yet.
 void fillModules(Model& model, int n) {
-  model.document.kind = DocumentKind::asmfile;
-  model.document.wldfiles = modules;
+  testing::arranged(model).kind = DocumentKind::asmfile;
+  testing::arranged(model).wldfiles = modules;
   for (int m = 0; m < modules; ++m) {
-    Module& module = model.document.module[m];
+    Module& module = testing::arranged(model).module[m];
     module.instances.resize(1);
     std::string base = m % 2 == 0 ? recordName(1 + m * (n - 1) / modules)
                                   : "textures\\new\\plate" + std::to_string(m) + ".png";

@@ -12,6 +12,7 @@
 #include "platform/clock.hpp"
 #include "platform/settings_store.hpp"
 #include "platform/ui.hpp"
+#include "support/arranged.hpp"
 
 namespace tessarim {
 namespace {
@@ -48,16 +49,16 @@ struct Scene {
   Editor editor{Session{model, repository, ui, store, clock}};
 
   Scene() {
-    model.document.kind = DocumentKind::asmfile;
-    model.document.documentPath = "ships\\boat.asm";
-    model.document.wldfiles = 200;
+    testing::arranged(model).kind = DocumentKind::asmfile;
+    testing::arranged(model).documentPath = "ships\\boat.asm";
+    testing::arranged(model).wldfiles = 200;
     for (int m = 0; m < 200; ++m) {
-      model.document.module[m].instances.resize(3);
-      model.document.module[m].polygons.resize(50);
-      model.document.module[m].maps[textfile] = "base.png";
+      testing::arranged(model).module[m].instances.resize(3);
+      testing::arranged(model).module[m].polygons.resize(50);
+      testing::arranged(model).module[m].maps[textfile] = "base.png";
     }
-    model.document.module[7].polygons[4].sides = 4;
-    model.document.lightCount = 12;
+    testing::arranged(model).module[7].polygons[4].sides = 4;
+    testing::arranged(model).lightCount = 12;
     model.selection.currentModule = 7;
     model.selection.currentInstance = 1;
     model.selection.currentPolygon = 4;

@@ -15,6 +15,7 @@
 #include "platform/clock.hpp"
 #include "platform/settings_store.hpp"
 #include "scene/geometry_builder.hpp"
+#include "support/arranged.hpp"
 #include "wld_mesh.hpp"
 
 namespace tessarim {
@@ -23,13 +24,13 @@ namespace {
 struct Scene : bench::EditorBench {
   Scene() {
     Model& m = *model;
-    m.document.kind = DocumentKind::asmfile;
-    m.document.documentPath = "ships\\bench.asm";
-    m.document.wldfiles = 1;
-    m.document.module[0] = bench::makeGridModule(17);  // 16 x 16 quads: 512 triangles
-    m.document.module[0].instances.resize(1000);
+    testing::arranged(m).kind = DocumentKind::asmfile;
+    testing::arranged(m).documentPath = "ships\\bench.asm";
+    testing::arranged(m).wldfiles = 1;
+    testing::arranged(m).module[0] = bench::makeGridModule(17);  // 16 x 16 quads: 512 triangles
+    testing::arranged(m).module[0].instances.resize(1000);
     for (std::size_t i = 0; i < 1000; ++i) {
-      Instance& t = m.document.module[0].instances[i];
+      Instance& t = testing::arranged(m).module[0].instances[i];
       t.location = {static_cast<float>(i % 40) * 20, static_cast<float>(i / 40) * 20, 0};
     }
     m.selection.currentModule = 0;
@@ -56,7 +57,7 @@ BENCHMARK(BM_NudgeAndFrame)->Unit(benchmark::kMillisecond);
 // retracts, so each frame advances every phase and places every instance again.
 void BM_FrameStep(benchmark::State& state) {
   Scene s;
-  for (Instance& t : s.model->document.module[0].instances) {
+  for (Instance& t : testing::arranged(*s.model).module[0].instances) {
     t.type = 30;
     t.endLocation = {t.location[0], t.location[1], 5};
     t.extendRate = t.retractRate = 0.25f;

@@ -12,6 +12,7 @@
 #include "maths/maths.hpp"
 #include "model/geometry.hpp"
 #include "model/model.hpp"
+#include "support/arranged.hpp"
 #include "wld_mesh.hpp"
 
 namespace tessarim::bench {
@@ -52,13 +53,13 @@ void run(benchmark::State& state, const Model& model, const Poses& poses, const 
 // one side with the whole sheet in view: every cursor point is over it.
 void pickOneLargeInstance(benchmark::State& state) {
   auto model = std::make_unique<Model>();
-  model->document.kind = DocumentKind::asmfile;
-  model->document.wldfiles = 1;
-  Module& sheet = model->document.module[0];
+  testing::arranged(*model).kind = DocumentKind::asmfile;
+  testing::arranged(*model).wldfiles = 1;
+  Module& sheet = testing::arranged(*model).module[0];
   sheet = makeGridModule(501);
   sheet.instances.resize(1);
   Poses poses;
-  poses.fit(model->document);
+  poses.fit(model->document());
   poses.modules[0][0].world = identityMatrix();
   run(state, *model, poses, lookAtRH({250, -150, 450}, {250, 250, 0}, {0, 0, 1}));
 }
@@ -95,13 +96,13 @@ Module ball() {
 // set at its own depth.
 void pickAmongManyInstances(benchmark::State& state) {
   auto model = std::make_unique<Model>();
-  model->document.kind = DocumentKind::asmfile;
-  model->document.wldfiles = 1;
-  Module& module = model->document.module[0];
+  testing::arranged(*model).kind = DocumentKind::asmfile;
+  testing::arranged(*model).wldfiles = 1;
+  Module& module = testing::arranged(*model).module[0];
   module = ball();
   module.instances.resize(1000);
   Poses poses;
-  poses.fit(model->document);
+  poses.fit(model->document());
   for (int i = 0; i < 1000; ++i) {
     const float column = static_cast<float>(i % 40), row = static_cast<float>(i / 40);
     const float k = 0.7f + 0.05f * static_cast<float>(i % 7);

@@ -18,6 +18,7 @@
 #include "model/model.hpp"
 #include "platform/clock.hpp"
 #include "platform/settings_store.hpp"
+#include "support/arranged.hpp"
 #include "wld_mesh.hpp"
 
 namespace tessarim {
@@ -28,11 +29,12 @@ constexpr int selected = 100'000;
 struct Module500k : bench::EditorBench {
   Module500k() {
     Model& m = *model;
-    m.document.kind = DocumentKind::asmfile;
-    m.document.documentPath = "ships\\bench.asm";
-    m.document.wldfiles = 1;
-    m.document.module[0] = bench::makeGridModule(708);  // 707 x 707 quads: 499,849 polygons
-    m.document.module[0].instances.resize(1);
+    testing::arranged(m).kind = DocumentKind::asmfile;
+    testing::arranged(m).documentPath = "ships\\bench.asm";
+    testing::arranged(m).wldfiles = 1;
+    testing::arranged(m).module[0] =
+        bench::makeGridModule(708);  // 707 x 707 quads: 499,849 polygons
+    testing::arranged(m).module[0].instances.resize(1);
     m.selection.currentModule = 0;
     m.selection.currentInstance = 0;
   }
@@ -154,7 +156,7 @@ void measureInvalidPolygonCheck(benchmark::State& state, Module500k& d, int inde
     removeInvalidPolygons(d.editor, before);
   }
   state.counters["polygons read"] =
-      static_cast<double>(d.model->document.module[index].polygons.size());
+      static_cast<double>(d.model->document().module[index].polygons.size());
 }
 
 void BM_InvalidPolygonCheckOfTheLargeModule(benchmark::State& state) {
@@ -165,7 +167,7 @@ BENCHMARK(BM_InvalidPolygonCheckOfTheLargeModule)->Unit(benchmark::kMillisecond)
 
 void BM_InvalidPolygonCheckBesideTheLargeModule(benchmark::State& state) {
   Module500k d;
-  Document& document = d.model->document;
+  Document& document = testing::arranged(*d.model);
   document.wldfiles = 2;
   document.module[1] = bench::makeGridModule(3);  // 2 x 2 quads
   document.module[1].instances.resize(1);

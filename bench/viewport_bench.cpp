@@ -17,6 +17,7 @@
 #include "model/model.hpp"
 #include "platform/clock.hpp"
 #include "platform/settings_store.hpp"
+#include "support/arranged.hpp"
 #include "viewport.hpp"
 #include "wld_mesh.hpp"
 
@@ -31,8 +32,8 @@ struct NoMenu : MenuSink {
 
 struct Bench {
   Bench() {
-    model->document.kind = DocumentKind::asmfile;
-    model->document.documentPath = "bench.asm";
+    testing::arranged(*model).kind = DocumentKind::asmfile;
+    testing::arranged(*model).documentPath = "bench.asm";
   }
   void move(float dt = 0.016f) {
     refreshMenuState(editor, dt, menu);
@@ -66,8 +67,8 @@ double milliseconds(const QElapsedTimer& t) {
 
 void frameFigures() {
   Bench b;
-  b.model->document.wldfiles = 1;
-  Module& m = b.model->document.module[0];
+  testing::arranged(*b.model).wldfiles = 1;
+  Module& m = testing::arranged(*b.model).module[0];
   m = makeMesh({.polygons = 100'000, .gridSide = 244, .duplicates = 0});
   m.filename = "sheet.wld";
   m.scaleClass = 1;
@@ -103,7 +104,7 @@ void frameFigures() {
   constexpr int rebuilds = 5;
   double rebuild = 0, rebuildDraw = 0;
   for (int i = 0; i < rebuilds; ++i) {
-    b.model->document.module[0].vertices[0].x += 0.01f;  // an edit
+    testing::arranged(*b.model).module[0].vertices[0].x += 0.01f;  // an edit
     b.model->status.geometryDirty = true;
     t.restart();
     b.move();
@@ -131,14 +132,14 @@ void textureFigures() {
     for (int x = 0; x < 2048; ++x) line[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
   }
   Bench b;
-  b.model->document.wldfiles = maxModules;
+  testing::arranged(*b.model).wldfiles = maxModules;
   for (int m = 0; m < maxModules; ++m) {
     std::string name = "base";
     name += std::to_string(m);
     name += ".png";
     const std::filesystem::path path = folder / name;
     if (!std::filesystem::exists(path)) image.save(QString::fromStdString(path.string()));
-    Module& module = b.model->document.module[m];
+    Module& module = testing::arranged(*b.model).module[m];
     module.filename = name + ".wld";
     module.maps[textfile] = path.string();
     module.canvasWidth = module.canvasHeight = 2048;

@@ -18,6 +18,8 @@
 #include "model/session.hpp"
 #include "platform/clock.hpp"
 #include "platform/settings_store.hpp"
+#include "support/arranged.hpp"
+#include "support/reading.hpp"
 #include "wld_mesh.hpp"
 
 namespace tessarim::bench {
@@ -119,14 +121,14 @@ void BM_ReadWldFile(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  Module& m = b.model->document.module[0];
+  Module& m = testing::arranged(*b.model).module[0];
   for (auto _ : state) {
     state.PauseTiming();
-    resetModule(*b.model, 0);
+    resetModule(testing::arranged(*b.model), b.model->status, 0);
     m.filename = name;
     b.ui.boxes = 0;
     state.ResumeTiming();
-    bool read = readWld(b.session, 0, WldReadOptions{});
+    bool read = testing::readWldInPlace(b.session, 0, WldReadOptions{});
     benchmark::DoNotOptimize(read);
     state.PauseTiming();
     bool ok = read && readAsExpected(state, m, b.ui.boxes);
@@ -162,7 +164,7 @@ BENCHMARK(BM_FormatWld)->Unit(benchmark::kMillisecond)->MinTime(3);
 void BM_WriteWldFile(benchmark::State& state) {
   const Fixture& f = fixture();
   Bench b;
-  Module& m = b.model->document.module[0];
+  Module& m = testing::arranged(*b.model).module[0];
   m = f.mesh;
   m.filename = "mesh.wld";
   const std::string path = resolvePath(b.repository, m.filename);

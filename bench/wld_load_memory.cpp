@@ -27,6 +27,8 @@
 #include "model/session.hpp"
 #include "platform/clock.hpp"
 #include "platform/settings_store.hpp"
+#include "support/arranged.hpp"
+#include "support/reading.hpp"
 #include "wld_mesh.hpp"
 
 namespace fs = std::filesystem;
@@ -101,13 +103,13 @@ int main(int argc, char** argv) {
   auto model = std::make_unique<Model>();
   RepositoryFolder repository = makeRepositoryFolder(dir.string());
   Session session{*model, repository, ui, store, clock};
-  Module& m = model->document.module[0];
+  Module& m = testing::arranged(*model).module[0];
   m.filename = name;
 
   const long long peakBefore = peakResident();
   const long long residentBefore = currentResident();
   const auto start = std::chrono::steady_clock::now();
-  const bool read = readWld(session, 0, WldReadOptions{});
+  const bool read = testing::readWldInPlace(session, 0, WldReadOptions{});
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
   const long long peakAfter = peakResident();
   const long long residentAfter = currentResident();

@@ -19,6 +19,7 @@
 #include "formats/assembly.hpp"
 #include "formats/component_file.hpp"
 #include "formats/file_io.hpp"
+#include "model/document_read.hpp"
 #include "model/model.hpp"
 #include "model/paths.hpp"
 #include "model/session.hpp"
@@ -43,24 +44,25 @@ void require(bool condition, const char* what) {
 const std::string folder = "/nonexistent-tessarim-fuzz/";
 
 void checkModel(const Model& model) {
-  require(model.document.wldfiles <= maxModules, "at most 256 modules");
-  require(model.document.lightCount >= 0 && model.document.lightCount <= maxLights,
+  require(model.document().wldfiles <= maxModules, "at most 256 modules");
+  require(model.document().lightCount >= 0 && model.document().lightCount <= maxLights,
           "at most 255 lights");
-  for (int m = 0; m < model.document.wldfiles; ++m) {
-    const Module& module = model.document.module[m];
+  for (int m = 0; m < model.document().wldfiles; ++m) {
+    const Module& module = model.document().module[m];
     for (const Polygon& p : module.polygons) {
       require(p.sides == 3 || p.sides == 4, "polygon of 3 or 4 sides");
       for (int c = 0; c < p.sides; ++c)
         require(p.vertexIndex[c] < module.vertices.size(), "corner on a vertex");
     }
   }
-  for (const auto& name : model.document.buildingNames)
+  for (const auto& name : model.document().buildingNames)
     require(name.size() < buildingNameCapacity, "building name fits");
 }
 
 // One reading of a document. The models are kept from input to input (building one is much of
 // the cost of a small input).
 struct Run {
+  DocumentRead& read;
   Model& model;
   RepositoryFolder repository = makeRepositoryFolder(folder);
   SilentUi ui;
@@ -68,11 +70,12 @@ struct Run {
   ManualClock clock;
   Session session;
 
-  Run(Model& m, MemoryFiles& files, bool city, const std::string& name)
-      : model(m), session{model, repository, ui, store, clock, files} {
-    model.document.kind = city ? DocumentKind::ctyfile : DocumentKind::asmfile;
-    model.document.documentPath = name;
+  Run(DocumentRead& r, MemoryFiles& files, bool city, const std::string& name)
+      : read(r), model(r.model()), session{model, repository, ui, store, clock, files} {
+    read.document().kind = city ? DocumentKind::ctyfile : DocumentKind::asmfile;
+    read.document().documentPath = name;
   }
+  bool run() { return readAssembly(session, read); }
   // Emptied as the input ends. The vertex and polygon lists keep their room, so that the next
   // city builds its ground grid where the last one was: fresh memory costs most under the
   // address sanitizer, which holds freed memory back.
@@ -80,7 +83,7 @@ struct Run {
     std::array<std::vector<Vertex>, maxModules> vertices;
     std::array<std::vector<Polygon>, maxModules> polygons;
     for (int i = 0; i < maxModules; ++i) {
-      Module& module = model.document.module[i];
+      Module& module = read.document().module[i];
       vertices[i] = std::move(module.vertices);
       polygons[i] = std::move(module.polygons);
       vertices[i].clear();
@@ -88,8 +91,8 @@ struct Run {
     }
     clearDocument(model);
     for (int i = 0; i < maxModules; ++i) {
-      model.document.module[i].vertices = std::move(vertices[i]);
-      model.document.module[i].polygons = std::move(polygons[i]);
+      read.document().module[i].vertices = std::move(vertices[i]);
+      read.document().module[i].polygons = std::move(polygons[i]);
     }
     model.status = DocumentStatus{};
     model.motion = MotionState{};
@@ -98,10 +101,12 @@ struct Run {
   }
 };
 
-Model& keptModel(int which) {
-  static const std::unique_ptr<Model> models[3] = {
-      std::make_unique<Model>(), std::make_unique<Model>(), std::make_unique<Model>()};
-  return *models[which];
+// Reads that are never installed: nothing but the reader writes them.
+DocumentRead& keptRead(int which) {
+  static const std::unique_ptr<DocumentRead> reads[3] = {std::make_unique<DocumentRead>(),
+                                                         std::make_unique<DocumentRead>(),
+                                                         std::make_unique<DocumentRead>()};
+  return *reads[which];
 }
 
 // The bytes saving the document would write, put where the next reading finds them; false when
@@ -110,8 +115,8 @@ bool save(Model& model, MemoryFiles& files, const std::string& name) {
   const AssemblyText text = formatAssembly(model, false);
   if (!text.error.empty()) return false;
   files.put(folder + name, text.bytes);
-  if (!isCity(model.document) &&
-      (!model.document.connectors.empty() || !model.document.components.empty())) {
+  if (!isCity(model.document()) &&
+      (!model.document().connectors.empty() || !model.document().components.empty())) {
     files.put(folder + componentPath(name), formatComponents(model));
   }
   return true;
@@ -137,8 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string name = "doc" + extension;
   files.put(folder + name, std::string{parts[0]});
 
-  Run first{keptModel(0), files, city, name};
-  if (!readAssembly(first.session)) return 0;
+  Run first{keptRead(0), files, city, name};
+  if (!first.run()) return 0;
   checkModel(first.model);
 
   // Meshes stay as they are; only the document is written back, under another name. Reading
@@ -147,15 +152,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // light normal renormalised after its sixth decimal was cut.)
   const std::string written = "again" + extension;
   if (!save(first.model, files, written)) return 0;
-  Run second{keptModel(1), files, city, written};
-  require(readAssembly(second.session), "a written document reads again");
+  Run second{keptRead(1), files, city, written};
+  require(second.run(), "a written document reads again");
   checkModel(second.model);
   require(std::none_of(second.model.status.readShort.begin(), second.model.status.readShort.end(),
                        [&](const ShortFile& f) { return f.name == written; }),
           "a written document is whole");
   const std::string bytes = formatAssembly(second.model, false).bytes;
-  Run third{keptModel(2), files, city, written};
-  readAssembly(third.session);
+  Run third{keptRead(2), files, city, written};
+  third.run();
   require(formatAssembly(third.model, false).bytes == bytes,
           "write, read, write gives the same bytes");
   return 0;

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "commands/texture_commands.hpp"
+#include "model/document_read.hpp"
 #include "model/model.hpp"
 
 namespace {
@@ -30,13 +31,14 @@ void require(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Too large to build for every input; each input sets what it uses.
-  static const std::unique_ptr<Model> model = std::make_unique<Model>();
+  static const std::unique_ptr<DocumentRead> read = std::make_unique<DocumentRead>();
+  Model& model = read->model();
+  Document& d = read->document();
   if (size < 2) return 0;
   const auto which = static_cast<MatchCatalogue>(data[0] % 4);
   const int modules = data[1] % 9;
   std::string_view rest{reinterpret_cast<const char*>(data + 2), size - 2};
 
-  Document& d = model->document;
   d.kind = DocumentKind::asmfile;
   d.wldfiles = static_cast<std::uint16_t>(modules);
   bool prefixedName = false;
@@ -65,19 +67,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                 static_cast<unsigned char>(bytes[1]) << 8);
     return count >= 0 && static_cast<std::size_t>(count) == bytes.size() / 400 - 1;
   };
-  CatalogueMatch first = matchCatalogue(*model, which, bytes);
+  CatalogueMatch first = matchCatalogue(model, which, bytes);
   require(first.refusal.empty() == fits());
   if (!first.refusal.empty()) {
     bytes.resize(std::max<std::size_t>(bytes.size() / 400, 1) * 400, '\0');
     const std::size_t count = bytes.size() / 400 - 1;
     bytes[0] = static_cast<char>(count & 0xFF);
     bytes[1] = static_cast<char>(count >> 8);
-    first = matchCatalogue(*model, which, bytes);
+    first = matchCatalogue(model, which, bytes);
     require(first.refusal.empty());
   }
   if (first.full || prefixedName) return 0;
   require(first.catalogue.size() >= 400 && first.catalogue.size() % 400 == 0);
-  const CatalogueMatch again = matchCatalogue(*model, which, first.catalogue);
+  const CatalogueMatch again = matchCatalogue(model, which, first.catalogue);
   require(!again.full);
   require(again.catalogue == first.catalogue);
   require(again.listing == first.listing);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/component_file.hpp"
+#include "model/document_read.hpp"
 #include "model/model.hpp"
 #include "platform/ui.hpp"
 #include "silent_ui.hpp"
@@ -30,30 +31,30 @@ void require(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // No module is loaded, so the copied module values are written as zeros: the model is only the
   // holder of the two lists, and too large to build for every input.
-  static const std::unique_ptr<Model> model = std::make_unique<Model>();
+  static const std::unique_ptr<DocumentRead> read = std::make_unique<DocumentRead>();
+  Model& model = read->model();
+  Document& d = read->document();
   std::string_view text{reinterpret_cast<const char*>(data), size};
 
   SilentUi ui;
   bool modified = false;
-  if (parseComponents(text, model->document.connectors, model->document.components, modified, ui) !=
-      ComponentParseResult::ok) {
+  if (parseComponents(text, d.connectors, d.components, modified, ui) != ComponentParseResult::ok) {
     return 0;
   }
-  const std::string written = formatComponents(*model);
-  const std::size_t connectorCount = model->document.connectors.size();
+  const std::string written = formatComponents(model);
+  const std::size_t connectorCount = d.connectors.size();
   std::vector<std::size_t> dependencyCounts;
-  for (const Component& c : model->document.components)
-    dependencyCounts.push_back(c.dependencies.size());
+  for (const Component& c : d.components) dependencyCounts.push_back(c.dependencies.size());
 
   std::string endsEarly;
-  require(parseComponents(written, model->document.connectors, model->document.components, modified,
-                          ui, {}, &endsEarly) == ComponentParseResult::ok);
+  require(parseComponents(written, d.connectors, d.components, modified, ui, {}, &endsEarly) ==
+          ComponentParseResult::ok);
   require(endsEarly.empty());
-  require(model->document.connectors.size() == connectorCount);
-  require(model->document.components.size() == dependencyCounts.size());
+  require(d.connectors.size() == connectorCount);
+  require(d.components.size() == dependencyCounts.size());
   for (std::size_t i = 0; i < dependencyCounts.size(); ++i) {
-    require(model->document.components[i].dependencies.size() == dependencyCounts[i]);
+    require(d.components[i].dependencies.size() == dependencyCounts[i]);
   }
-  require(formatComponents(*model) == written);
+  require(formatComponents(model) == written);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "formats/file_io.hpp"
 #include "formats/text_writer.hpp"
 #include "formats/wld.hpp"
+#include "model/document_read.hpp"
 #include "model/model.hpp"
 #include "model/paths.hpp"
 #include "model/session.hpp"
@@ -109,19 +111,23 @@ struct Batch {
     session.lostContent = LostContent::refuse;
   }
 
-  // Opens the document as the editor's Open command does. Running out of memory is reported
-  // like any other reason a file could not be loaded.
-  bool load(const std::string& file, Kind kind, bool cityMesh) {
+  // Opens the document as the editor's Open command does; `prepare` readies what was read before
+  // it is installed. Running out of memory is reported like any other reason a file could not be
+  // loaded; what could not be loaded is never installed.
+  bool load(const std::string& file, Kind kind, bool cityMesh,
+            const std::function<void(DocumentRead&)>& prepare = {}) {
     try {
-      return read(file, kind, cityMesh);
+      DocumentRead next;
+      if (!read(next, file, kind, cityMesh)) return false;
+      if (prepare) prepare(next);
+      install(model, std::move(next));
+      return true;
     } catch (const std::bad_alloc&) {
-      clearDocument(model);
       reportOutOfMemory(ui, file);
       return false;
     } catch (const std::exception& e) {
       // A reason of this file's own (the system refusing it half way): said about this file, so
       // that `check` goes on with the others.
-      clearDocument(model);
       ui.messageBox(
           formatText("%S while attempting to load the following file...\n\n\"%S\"", e.what(), file),
           "File not loaded!", MessageIcon::warning, MessageButtons::ok);
@@ -129,16 +135,18 @@ struct Batch {
     }
   }
 
-  bool read(const std::string& file, Kind kind, bool cityMesh) {
-    model.document.documentPath = documentName(repository, file);
+  bool read(DocumentRead& next, const std::string& file, Kind kind, bool cityMesh) {
+    Document& d = next.document();
+    d.documentPath = documentName(repository, file);
     if (kind == Kind::wld) {
-      model.document.wldfiles = 1;
-      model.document.module[0].filename = model.document.documentPath;
-      return readWld(session, 0, WldReadOptions{false, false, cityMesh}, &version);
+      d.wldfiles = 1;
+      d.module[0].filename = d.documentPath;
+      Session reading = session.over(next.model());
+      return readWld(reading, next, 0, WldReadOptions{false, false, cityMesh}, &version);
     }
-    model.document.kind = kind == Kind::cty ? DocumentKind::ctyfile : DocumentKind::asmfile;
+    d.kind = kind == Kind::cty ? DocumentKind::ctyfile : DocumentKind::asmfile;
     DocumentReadInfo info;
-    const bool ok = readAssembly(session, &info);
+    const bool ok = readAssembly(session, next, &info);
     version = info.version;
     return ok;
   }
@@ -194,8 +202,8 @@ int info(const Options& options, std::ostream& out, std::ostream& err) {
   j["messages"] = messagesJson(batch.ui);
   j["modules"] = nlohmann::ordered_json::array();
   if (ok) {
-    for (int i = 0; i < model.document.wldfiles; ++i) {
-      const Module& m = model.document.module[i];
+    for (int i = 0; i < model.document().wldfiles; ++i) {
+      const Module& m = model.document().module[i];
       j["modules"].push_back(nlohmann::ordered_json{{"filename", m.filename},
                                                     {"vertices", m.vertices.size()},
                                                     {"polygons", m.polygons.size()},
@@ -204,10 +212,10 @@ int info(const Options& options, std::ostream& out, std::ostream& err) {
     }
   }
   if (kind != Kind::wld) {
-    j["lights"] = ok ? model.document.lightCount : 0;
-    j["connectors"] = ok ? model.document.connectors.size() : 0;
-    j["components"] = ok ? model.document.components.size() : 0;
-    j["streetNodes"] = ok ? model.document.streetNodes.nodes.size() : 0;
+    j["lights"] = ok ? model.document().lightCount : 0;
+    j["connectors"] = ok ? model.document().connectors.size() : 0;
+    j["components"] = ok ? model.document().components.size() : 0;
+    j["streetNodes"] = ok ? model.document().streetNodes.nodes.size() : 0;
     j["modified"] = ok && model.status.documentModified;
   }
   // Entries loading had to leave out and files that ended early: saving would lose them.
@@ -227,13 +235,14 @@ int info(const Options& options, std::ostream& out, std::ostream& err) {
 // is not written in any form, whatever --answer says: the files would lose them for good. A
 // run that writes nothing may still load it.
 std::unique_ptr<Batch> loadDocument(const Options& options, const std::string& file, Kind kind,
-                                    std::ostream& err, bool forWriting = true) {
+                                    std::ostream& err, bool forWriting = true,
+                                    const std::function<void(DocumentRead&)>& prepare = {}) {
   if (kind == Kind::other) {
     err << "tessarim-cli: " << file << ": not a document this tool reads\n";
     return nullptr;
   }
   auto batch = std::make_unique<Batch>(err, options);
-  if (!batch->load(file, kind, options.city)) {
+  if (!batch->load(file, kind, options.city, prepare)) {
     err << "tessarim-cli: " << file << ": not loaded\n";
     return nullptr;
   }
@@ -250,14 +259,14 @@ std::unique_ptr<Batch> loadDocument(const Options& options, const std::string& f
 // to `out` when given, else where it was read from.
 bool writeWhole(Session& session, Kind kind, const std::optional<std::string>& out) {
   Model& model = session.model;
-  for (int i = 0; i < model.document.wldfiles; ++i) model.status.module[i].modified = true;
-  if (kind == Kind::cty && model.document.wldfiles > 0)
-    model.status.module[model.document.wldfiles - 1].modified = false;  // generated
+  for (int i = 0; i < model.document().wldfiles; ++i) model.status.module[i].modified = true;
+  if (kind == Kind::cty && model.document().wldfiles > 0)
+    model.status.module[model.document().wldfiles - 1].modified = false;  // generated
   if (kind == Kind::wld) {
-    if (out) model.document.module[0].filename = documentName(session.repository, *out);
+    if (out) nameModuleFile(model, 0, documentName(session.repository, *out));
     return writeWld(session, 0);
   }
-  if (out) model.document.documentPath = documentName(session.repository, *out);
+  if (out) nameDocument(model, documentName(session.repository, *out));
   model.status.documentModified = true;
   return writeAssembly(session, true, false);
 }
@@ -287,7 +296,7 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 // The mesh of the loaded document that writeWhole also writes to OUT's place, by its stored name.
 std::optional<std::string> meshAt(const Batch& batch, Kind kind, const std::string& out) {
   if (kind == Kind::wld) return std::nullopt;  // OUT is the mesh itself
-  const Document& document = batch.model.document;
+  const Document& document = batch.model.document();
   const int stored = kind == Kind::cty ? document.wldfiles - 1 : document.wldfiles;
   for (int i = 0; i < stored; ++i) {
     const std::string& name = document.module[i].filename;
@@ -377,15 +386,16 @@ int exportSet(const Options& options, std::ostream& out, std::ostream& err) {
   }
   const std::string& file = options.rest[1];
   const Kind kind = kindOf(file);
-  auto batch = loadDocument(options, file, kind, err);
-  if (!batch) return 1;
   // A single mesh is drawn, and so exported, through the one placement the editor gives it.
-  Module& first = batch->model.document.module[0];
-  if (kind == Kind::wld && first.instances.empty()) {
-    Instance instance;
-    instance.extendRate = instance.retractRate = 0.5f;
-    first.instances.push_back(instance);
-  }
+  auto batch = loadDocument(options, file, kind, err, true, [&](DocumentRead& read) {
+    Module& first = read.document().module[0];
+    if (kind == Kind::wld && first.instances.empty()) {
+      Instance instance;
+      instance.extendRate = instance.retractRate = 0.5f;
+      first.instances.push_back(instance);
+    }
+  });
+  if (!batch) return 1;
   auto scene = std::make_unique<SceneGeometry>();
   const ExportResult result = exportRuntimeSet(batch->session, *scene);
   if (!result.written) {
@@ -503,16 +513,16 @@ int apply(const Options& options, std::ostream& out, std::ostream& err) {
   const auto rows = resolveCommands(arguments->commands, err);
   if (!rows) return 2;
 
-  auto batch = loadDocument(options, file, kind, err, save);
+  // The commands find the document as Open leaves it in the editor.
+  auto batch = loadDocument(options, file, kind, err, save,
+                            [](DocumentRead& read) { afterDocumentOpened(read); });
   if (!batch) return 1;
   if (target && outputClashes(err, *batch, kind, *target)) return 2;
-  const std::string loadedPath = batch->model.document.documentPath;
-  const DocumentKind loadedKind = batch->model.document.kind;
+  const std::string loadedPath = batch->model.document().documentPath;
+  const DocumentKind loadedKind = batch->model.document().kind;
   auto editor = std::make_unique<Editor>(batch->session);  // it holds scene buffers: off the stack
   Session& session = editor->session;  // the commands' copy, whose log they fill
   const WriteLog& log = session.writes;
-  // The commands find the document as Open leaves it in the editor.
-  afterDocumentOpened(batch->model);
   nlohmann::ordered_json j;
   j["file"] = file;
   j["commands"] = nlohmann::ordered_json::array();
@@ -559,7 +569,7 @@ int apply(const Options& options, std::ostream& out, std::ostream& err) {
   const std::string& written = target ? *target : file;
   if (save) {
     // A command may have closed the document: writing the empty one would wipe the file.
-    const Document& document = batch->model.document;
+    const Document& document = batch->model.document();
     if (document.documentPath != loadedPath || document.kind != loadedKind) {
       err << "tessarim-cli: " << file << ": not saved: a command closed the document";
       if (!log.written.empty()) err << " (written before: " << joined(log.written) << ')';

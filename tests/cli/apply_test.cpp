@@ -10,6 +10,7 @@
 #include "commands/command_numbers.hpp"
 #include "formats/assembly.hpp"
 #include "formats/wld.hpp"
+#include "support/arranged.hpp"
 #include "support/cli_run.hpp"
 #include "support/documents.hpp"
 #include "support/temp_repo.hpp"
@@ -26,10 +27,10 @@ using testing::TempRepo;
 // write shows. The bytes are made once, so that two repositories can hold the same ones.
 std::string boatAssembly() {
   Model scratch;
-  scratch.document.kind = DocumentKind::asmfile;
-  scratch.document.wldfiles = 1;
-  scratch.document.module[0].filename = "meshes\\hull.wld";
-  Instance& instance = scratch.document.module[0].instances.emplace_back();
+  testing::arranged(scratch).kind = DocumentKind::asmfile;
+  testing::arranged(scratch).wldfiles = 1;
+  testing::arranged(scratch).module[0].filename = "meshes\\hull.wld";
+  Instance& instance = testing::arranged(scratch).module[0].instances.emplace_back();
   instance.guid = newGuid();
   instance.extendRate = instance.retractRate = 1;
   std::string bytes = formatAssembly(scratch, false).bytes;

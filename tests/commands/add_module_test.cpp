@@ -16,6 +16,7 @@
 #include "formats/wld.hpp"
 #include "maths/matrix.hpp"
 #include "model/ground_grid.hpp"
+#include "support/arranged.hpp"
 #include "support/documents.hpp"
 #include "support/temp_repo.hpp"
 
@@ -55,34 +56,35 @@ struct AddModule : testing::TempRepo {
   void loadModule(int m, const std::string& relative, int scaleClass,
                   const std::vector<Placed>& placed) {
     write(relative, meshOfClass(scaleClass));
-    Module& module = model.document.module[m];
+    Module& module = testing::arranged(model).module[m];
     module = Module{};
     module.filename = toStoredForm(relative);
     ASSERT_EQ(loadWldModule(session, module, model.status.module[m], WldReadOptions{}),
               WldLoad::ok);
     for (const Placed& p : placed) module.instances.push_back(cleanInstance(p.location, p.group));
-    if (m >= model.document.wldfiles) model.document.wldfiles = static_cast<std::uint16_t>(m + 1);
+    if (m >= testing::arranged(model).wldfiles)
+      testing::arranged(model).wldfiles = static_cast<std::uint16_t>(m + 1);
   }
 
   // An assembly of hull (class 1, placed at (3, 4, 5) with type 100) and fin (class 2).
   void openAssembly(int hullClass = 1) {
-    model.document.kind = DocumentKind::asmfile;
-    model.document.documentPath = "ships\\boat.asm";
+    testing::arranged(model).kind = DocumentKind::asmfile;
+    testing::arranged(model).documentPath = "ships\\boat.asm";
     loadModule(0, "meshes/hull.wld", hullClass, {{{3, 4, 5}, 7}});
     loadModule(1, "meshes/fin.wld", 2, {{{1, 0, 0}, 0}});
-    model.document.module[0].instances[0].type = 100;
+    testing::arranged(model).module[0].instances[0].type = 100;
     select(0, 0, -1);
   }
 
   // A city of type -9: a house (class 1) with buildings 1 and 3, and the ground grid, which is
   // current as after "Select RTSPS Grid"; the grid cursor on cell (4, 7) at map (0.25, 0.75).
   void openCity() {
-    model.document.kind = DocumentKind::ctyfile;
-    model.document.documentPath = "cities\\town.cty";
-    model.document.modelId = -9;
+    testing::arranged(model).kind = DocumentKind::ctyfile;
+    testing::arranged(model).documentPath = "cities\\town.cty";
+    testing::arranged(model).modelId = -9;
     loadModule(0, "meshes/house.wld", 1, {{{100, 0, 0}, 1}, {{200, 0, 0}, 3}});
-    model.document.wldfiles = 2;
-    buildGroundGrid(model, 1);
+    testing::arranged(model).wldfiles = 2;
+    buildGroundGrid(model, testing::arranged(model).module[1], 1);
     select(1, 0, 0);
     model.gridCursor = GridCursor{4, 7, 0.25f, 0.75f};
   }
@@ -103,13 +105,14 @@ struct AddModule : testing::TempRepo {
 
   const Instance& currentInstance() const {
     const Selection& s = model.selection;
-    return model.document.module[s.currentModule].instances[s.currentInstance];
+    return model.document().module[s.currentModule].instances[s.currentInstance];
   }
 
   // What a save would write: the assembly and each of its meshes.
   std::string saved() {
     std::string out = formatAssembly(model, false).bytes;
-    for (int m = 0; m < model.document.wldfiles; ++m) out += formatWld(model.document.module[m]);
+    for (int m = 0; m < model.document().wldfiles; ++m)
+      out += formatWld(model.document().module[m]);
     return out;
   }
 
@@ -122,9 +125,9 @@ struct AddModule : testing::TempRepo {
   // The document as text: each module's name, class and vertex count, each instance's GUID,
   // place, type and group.
   std::string snapshot() const {
-    std::string out = std::to_string(model.document.wldfiles) + "\n";
-    for (int m = 0; m < model.document.wldfiles; ++m) {
-      const Module& module = model.document.module[m];
+    std::string out = std::to_string(model.document().wldfiles) + "\n";
+    for (int m = 0; m < model.document().wldfiles; ++m) {
+      const Module& module = model.document().module[m];
       out += module.filename + " " + std::to_string(module.scaleClass) + " " +
              std::to_string(module.vertices.size()) + "\n";
       for (const Instance& t : module.instances) {
@@ -150,7 +153,7 @@ TEST(AddModuleDialog, StartsAtTheLastImportAndStoresTheChoice) {
   EXPECT_EQ(f.ui.openCalls[1].filter.description, "Supported files (*.wld,*.asm)");
   EXPECT_EQ(f.ui.openCalls[1].filter.pattern, "*.WLD;*.ASM");
   EXPECT_EQ(f.ui.openCalls[1].startPath, "/imports/start.wld");
-  EXPECT_EQ(f.model.document.module[0].instances.size(), 1u);
+  EXPECT_EQ(f.model.document().module[0].instances.size(), 1u);
   EXPECT_EQ(f.editor.history.size(), 0u);
 
   ASSERT_EQ(f.add("meshes/fin.wld"), CommandOutcome::done);
@@ -192,8 +195,8 @@ TEST(AddModuleScale, ConvertsTheTemplatePlaceBetweenClasses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AddModule f;
-    f.model.document.kind = DocumentKind::asmfile;
-    f.model.document.documentPath = "ships\\boat.asm";
+    testing::arranged(f.model).kind = DocumentKind::asmfile;
+    testing::arranged(f.model).documentPath = "ships\\boat.asm";
     f.loadModule(0, "meshes/from.wld", c.from, {{{3, 4, 5}, 0}});
     if (c.loaded) {
       f.loadModule(1, "meshes/to.wld", c.to, {});
@@ -222,10 +225,10 @@ TEST(AddModuleWld, ALoadedModuleGetsANewInstance) {
   f.openAssembly();
   f.select(0, 0, 60);
   const std::string before = f.snapshot();
-  const Guid source = f.model.document.module[0].instances[0].guid;
+  const Guid source = f.model.document().module[0].instances[0].guid;
   ASSERT_EQ(f.add("MESHES/HULL.WLD"), CommandOutcome::done);
-  EXPECT_EQ(f.model.document.wldfiles, 2);
-  ASSERT_EQ(f.model.document.module[0].instances.size(), 2u);
+  EXPECT_EQ(f.model.document().wldfiles, 2);
+  ASSERT_EQ(f.model.document().module[0].instances.size(), 2u);
   const Selection& s = f.model.selection;
   EXPECT_EQ(s.currentModule, 0);
   EXPECT_EQ(s.currentInstance, 1);
@@ -265,8 +268,8 @@ TEST(AddModuleWld, ANewFileBecomesTheNextModule) {
     f.select(0, c.current ? 0 : -1, c.group);
     const std::string before = f.snapshot();
     ASSERT_EQ(f.add("meshes/keel.wld"), CommandOutcome::done);
-    ASSERT_EQ(f.model.document.wldfiles, 3);
-    const Module& keel = f.model.document.module[2];
+    ASSERT_EQ(f.model.document().wldfiles, 3);
+    const Module& keel = f.model.document().module[2];
     EXPECT_EQ(keel.filename, "meshes\\keel.wld");
     EXPECT_EQ(keel.vertices.size(), 3u);
     ASSERT_EQ(keel.instances.size(), 1u);
@@ -276,11 +279,11 @@ TEST(AddModuleWld, ANewFileBecomesTheNextModule) {
     EXPECT_EQ(keel.instances[0].location, c.location);
     EXPECT_EQ(keel.instances[0].type, c.type);
     EXPECT_FALSE(keel.instances[0].guid.isNull());
-    EXPECT_FALSE(keel.instances[0].guid == f.model.document.module[0].instances[0].guid);
+    EXPECT_FALSE(keel.instances[0].guid == f.model.document().module[0].instances[0].guid);
 
     ASSERT_EQ(issueCommand(f.editor, cmd::undoEdit), CommandOutcome::done);
     EXPECT_EQ(f.snapshot(), before);
-    EXPECT_TRUE(f.model.document.module[2].filename.empty());
+    EXPECT_TRUE(f.model.document().module[2].filename.empty());
   }
 }
 
@@ -292,16 +295,16 @@ TEST(AddModuleWld, TheStepKeepsOnlyWhatTheAddChanges) {
   const auto stepBytes = [](std::size_t hullVertices, int moreModules) {
     AddModule f;
     f.openAssembly();
-    Module& hull = f.model.document.module[0];
+    Module& hull = testing::arranged(f.model).module[0];
     hull.vertices.resize(hullVertices, hull.vertices[0]);
     for (int m = 0; m < moreModules; ++m)
       f.loadModule(2 + m, "meshes/part" + std::to_string(m) + ".wld", 1, {{{0, 0, 0}, 0}});
-    for (int m = 0; m < f.model.document.wldfiles; ++m) f.model.status.module[m].modified = false;
+    for (int m = 0; m < f.model.document().wldfiles; ++m) f.model.status.module[m].modified = false;
     f.write("meshes/keel.wld", meshOfClass(1));
     const std::string before = f.saved();
     EXPECT_EQ(f.add("meshes/keel.wld"), CommandOutcome::done);
     EXPECT_EQ(f.editor.history.size(), 1u);
-    for (int m = 0; m < f.model.document.wldfiles; ++m)
+    for (int m = 0; m < f.model.document().wldfiles; ++m)
       EXPECT_FALSE(f.model.status.module[m].modified) << m;
     const std::string after = f.saved();
     EXPECT_NE(after, before);
@@ -346,8 +349,8 @@ TEST(AddModuleWld, TheNewModuleKeepsItsFileStatusThroughUndoAndRedo) {
   checkOutsideChanges(f.editor);
   EXPECT_TRUE(f.editor.history.canUndo()) << "the file was not taken for changed";
   ASSERT_TRUE(writeWld(f.editor.session, 2));
-  EXPECT_EQ(f.model.document.module[2].vertices.size(), 3u);
-  EXPECT_EQ(f.read("meshes/keel.wld"), formatWld(f.model.document.module[2]));
+  EXPECT_EQ(f.model.document().module[2].vertices.size(), 3u);
+  EXPECT_EQ(f.read("meshes/keel.wld"), formatWld(f.model.document().module[2]));
 }
 
 // A component module's new instance gets its empty equipment record and the systems view shows
@@ -357,13 +360,13 @@ TEST(AddModuleWld, AComponentModuleGetsItsRecord) {
   f.openAssembly();
   Module pump;
   pump.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-  pump.polygons = {f.model.document.module[0].polygons[0]};
+  pump.polygons = {f.model.document().module[0].polygons[0]};
   pump.canvasWidth = pump.canvasHeight = pump.canvasWidth2 = pump.canvasHeight2 = 2048;
   pump.scaleClass = 1;
   pump.componentType = 3;
   f.write("meshes/pump.wld", formatWld(pump));
   ASSERT_EQ(f.add("meshes/pump.wld"), CommandOutcome::done);
-  const Document& d = f.model.document;
+  const Document& d = f.model.document();
   ASSERT_EQ(d.module[2].componentType, 3);
   ASSERT_EQ(d.components.size(), 1u);
   EXPECT_EQ(d.components[0].guid, d.module[2].instances[0].guid);
@@ -371,8 +374,8 @@ TEST(AddModuleWld, AComponentModuleGetsItsRecord) {
   EXPECT_TRUE(f.model.settings.view.systemShown[3]);
 
   ASSERT_EQ(issueCommand(f.editor, cmd::undoEdit), CommandOutcome::done);
-  EXPECT_TRUE(f.model.document.components.empty());
-  EXPECT_EQ(f.model.document.wldfiles, 2);
+  EXPECT_TRUE(f.model.document().components.empty());
+  EXPECT_EQ(f.model.document().wldfiles, 2);
 }
 
 // Only a browsed group of 50..99 survives adding; any other becomes none.
@@ -394,10 +397,10 @@ TEST(AddModuleWld, RefusesTheTwoHundredFiftySeventhModule) {
   AddModule f;
   f.openAssembly();
   for (int m = 2; m < maxModules; ++m) {
-    f.model.document.module[m].filename = "meshes\\m" + std::to_string(m) + ".wld";
-    f.model.document.module[m].instances.push_back(cleanInstance({0, 0, 0}));
+    testing::arranged(f.model).module[m].filename = "meshes\\m" + std::to_string(m) + ".wld";
+    testing::arranged(f.model).module[m].instances.push_back(cleanInstance({0, 0, 0}));
   }
-  f.model.document.wldfiles = maxModules;
+  testing::arranged(f.model).wldfiles = maxModules;
   f.write("meshes/keel.wld", meshOfClass(1));
   f.model.status.documentModified = false;
   const std::string before = f.snapshot();
@@ -412,7 +415,7 @@ TEST(AddModuleWld, RefusesTheTwoHundredFiftySeventhModule) {
 
   // A new instance of a loaded module is still possible.
   ASSERT_EQ(f.add("meshes/fin.wld"), CommandOutcome::done);
-  EXPECT_EQ(f.model.document.module[1].instances.size(), 2u);
+  EXPECT_EQ(f.model.document().module[1].instances.size(), 2u);
 }
 
 // A file that cannot be read adds nothing; the reader's message says why.
@@ -446,7 +449,7 @@ TEST(AddModuleCity, PlacesABuildingAtTheGridCursor) {
     f.write("meshes/shed.wld", meshOfClass(1));
     const std::string before = f.snapshot();
     ASSERT_EQ(f.add(c.file), CommandOutcome::done);
-    const Document& d = f.model.document;
+    const Document& d = f.model.document();
     const int modules = c.module == 1 ? 3 : 2;
     ASSERT_EQ(d.wldfiles, modules);
     const Module& grid = d.module[modules - 1];
@@ -502,20 +505,20 @@ TEST(AddModuleCity, MergesAnAssemblyAsABuildingUnderTheCursor) {
     SCOPED_TRACE(c.name);
     AddModule f;
     f.openCity();
-    f.model.document.rtsEnabled = c.zonal;
+    testing::arranged(f.model).rtsEnabled = c.zonal;
     f.write("meshes/tower.wld", meshOfClass(2));
     Model scratch;
-    scratch.document.kind = DocumentKind::asmfile;
-    scratch.document.wldfiles = 2;
-    scratch.document.module[0].filename = "meshes\\house.wld";
-    scratch.document.module[0].instances = {cleanInstance({10, 20, 30})};
-    scratch.document.module[1].filename = "meshes\\tower.wld";
-    scratch.document.module[1].instances = {cleanInstance({1, 2, 3})};
+    testing::arranged(scratch).kind = DocumentKind::asmfile;
+    testing::arranged(scratch).wldfiles = 2;
+    testing::arranged(scratch).module[0].filename = "meshes\\house.wld";
+    testing::arranged(scratch).module[0].instances = {cleanInstance({10, 20, 30})};
+    testing::arranged(scratch).module[1].filename = "meshes\\tower.wld";
+    testing::arranged(scratch).module[1].instances = {cleanInstance({1, 2, 3})};
     f.write("imports/block.asm", formatAssembly(scratch, false).bytes);
     const std::string before = f.snapshot();
 
     ASSERT_EQ(f.add("imports/block.asm"), CommandOutcome::done);
-    const Document& d = f.model.document;
+    const Document& d = f.model.document();
     ASSERT_EQ(d.wldfiles, 3);
     EXPECT_EQ(d.module[1].filename, "meshes\\tower.wld");
     EXPECT_EQ(d.module[2].vertices.size(), 27u * 27u) << "the grid stays last";
@@ -559,18 +562,18 @@ TEST(AddModuleAsm, MergesIntoAnAssembly) {
   f.openAssembly();
   f.write("meshes/keel.wld", meshOfClass(1));
   Model scratch;
-  scratch.document.kind = DocumentKind::asmfile;
-  scratch.document.wldfiles = 2;
-  scratch.document.module[0].filename = "meshes\\hull.wld";
-  scratch.document.module[0].instances = {cleanInstance({50, 0, 0})};
-  scratch.document.module[1].filename = "meshes\\keel.wld";
-  scratch.document.module[1].instances = {cleanInstance({0, 60, 0})};
+  testing::arranged(scratch).kind = DocumentKind::asmfile;
+  testing::arranged(scratch).wldfiles = 2;
+  testing::arranged(scratch).module[0].filename = "meshes\\hull.wld";
+  testing::arranged(scratch).module[0].instances = {cleanInstance({50, 0, 0})};
+  testing::arranged(scratch).module[1].filename = "meshes\\keel.wld";
+  testing::arranged(scratch).module[1].instances = {cleanInstance({0, 60, 0})};
   f.write("imports/other.asm", formatAssembly(scratch, false).bytes);
   f.select(0, 0, 5);
   const std::string before = f.snapshot();
 
   ASSERT_EQ(f.add("imports/other.asm"), CommandOutcome::done);
-  const Document& d = f.model.document;
+  const Document& d = f.model.document();
   ASSERT_EQ(d.wldfiles, 3);
   ASSERT_EQ(d.module[0].instances.size(), 2u);
   EXPECT_EQ(d.module[0].instances[1].location, (Point{50, 0, 0}));
@@ -594,15 +597,15 @@ TEST(AddModuleAsm, MergesIntoAnAssembly) {
 // group stays browsed and the current instance follows the renumbering.
 TEST(RefreshFromAsm, ErasesTheBrowsedGroup) {
   AddModule f;
-  f.model.document.kind = DocumentKind::asmfile;
-  f.model.document.documentPath = "ships\\boat.asm";
+  testing::arranged(f.model).kind = DocumentKind::asmfile;
+  testing::arranged(f.model).documentPath = "ships\\boat.asm";
   f.loadModule(0, "meshes/hull.wld", 1, {{{1, 0, 0}, 5}, {{2, 0, 0}, 0}, {{3, 0, 0}, 5}});
   f.loadModule(1, "meshes/fin.wld", 2, {{{4, 0, 0}, 5}});
   f.loadModule(2, "meshes/keel.wld", 1, {{{5, 0, 0}, 0}});
   f.select(2, 0, 5);
   const std::string before = f.snapshot();
   ASSERT_EQ(issueCommand(f.editor, cmd::refreshFromAsm), CommandOutcome::done);
-  const Document& d = f.model.document;
+  const Document& d = f.model.document();
   ASSERT_EQ(d.wldfiles, 2);
   EXPECT_EQ(d.module[1].filename, "meshes\\keel.wld");
   ASSERT_EQ(d.module[0].instances.size(), 1u);
@@ -621,9 +624,9 @@ TEST(RefreshFromAsm, ErasesTheBrowsedGroup) {
 TEST(RefreshFromAsm, KeepsTheCityGroundGrid) {
   AddModule f;
   f.openCity();
-  f.model.document.module[0].instances[0].group = 0;
+  testing::arranged(f.model).module[0].instances[0].group = 0;
   ASSERT_EQ(issueCommand(f.editor, cmd::refreshFromAsm), CommandOutcome::done);
-  const Document& d = f.model.document;
+  const Document& d = f.model.document();
   ASSERT_EQ(d.wldfiles, 2);
   ASSERT_EQ(d.module[0].instances.size(), 1u);
   EXPECT_EQ(d.module[0].instances[0].group, 3);

@@ -8,6 +8,7 @@
 #include "commands/file_commands.hpp"
 #include "formats/palette.hpp"
 #include "platform/settings_store.hpp"
+#include "support/arranged.hpp"
 #include "support/editor_fixture.hpp"
 
 namespace tessarim {
@@ -131,7 +132,7 @@ struct SchemeAndAdjust : ColourChoice {
     EXPECT_TRUE(openDocument(editor, none));
     ui.customEdit = nullptr;
   }
-  Document& document() { return model.document; }
+  Document& document() { return testing::arranged(model); }
 };
 
 TEST_F(SchemeAndAdjust, LoadSchemeReadsWhatTheFileHoldsAndUndoEditPutsTheOldSchemeBack) {

@@ -14,6 +14,7 @@
 #include "formats/component_file.hpp"
 #include "formats/wld.hpp"
 #include "model/geometry.hpp"
+#include "support/arranged.hpp"
 #include "support/cli_run.hpp"
 #include "support/documents.hpp"
 #include "support/polygons.hpp"
@@ -36,7 +37,7 @@ struct DeleteDuplicate : testing::MenuTest {
     const char* names[] = {"a", "b", "c"};
     const std::vector<std::vector<int>> groups = {{0, 5, 0}, {0}, {7, 5}};
     for (int m = 0; m < 3; ++m) {
-      Module& module = model.document.module[m];
+      Module& module = testing::arranged(model).module[m];
       module.filename = std::string{"meshes\\"} + names[m] + ".wld";
       module.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
       module.polygons = {testing::face({0, 1, 2})};
@@ -53,23 +54,24 @@ struct DeleteDuplicate : testing::MenuTest {
 
   Ids ids() const {
     Ids out;
-    for (int m = 0; m < model.document.wldfiles; ++m) {
+    for (int m = 0; m < model.document().wldfiles; ++m) {
       std::vector<int>& row = out.emplace_back();
-      for (const Instance& t : model.document.module[m].instances)
+      for (const Instance& t : model.document().module[m].instances)
         row.push_back(static_cast<int>(t.location[0]));
     }
     return out;
   }
   std::vector<std::string> filenames() const {
     std::vector<std::string> out;
-    for (int m = 0; m < model.document.wldfiles; ++m)
-      out.push_back(model.document.module[m].filename);
+    for (int m = 0; m < model.document().wldfiles; ++m)
+      out.push_back(model.document().module[m].filename);
     return out;
   }
   // What saving would write: the assembly, its component file and every mesh.
   std::string saved() {
     std::string bytes = formatAssembly(model, false).bytes + formatComponents(model);
-    for (int m = 0; m < model.document.wldfiles; ++m) bytes += formatWld(model.document.module[m]);
+    for (int m = 0; m < model.document().wldfiles; ++m)
+      bytes += formatWld(model.document().module[m]);
     return bytes;
   }
   void select(int module, int instance, std::vector<Ref> listed = {}, int group = -1) {
@@ -137,7 +139,7 @@ TEST(DeleteInstances, ErasesWithTheirModulesAndLeavesTheSelectionAsTheCaseSays) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh f;
-    f.model.document.module[1].instances[0].group = static_cast<std::int16_t>(c.groupOfB);
+    testing::arranged(f.model).module[1].instances[0].group = static_cast<std::int16_t>(c.groupOfB);
     f.select(c.module, c.instance, c.listed, c.group);
     const std::string before = f.saved();
     ASSERT_EQ(issueCommand(f.editor, cmd::deleteSelection), CommandOutcome::done);
@@ -162,7 +164,7 @@ TEST(DeleteInstances, ErasesWithTheirModulesAndLeavesTheSelectionAsTheCaseSays) 
 // table, and so are the listed ones.
 TEST_F(DeleteDuplicate, GroupDeletionFollowsWhatSurvives) {
   select(2, 0, {{2, 0}, {0, 1}, {1, 0}}, 5);
-  model.document.module[1].instances[0].group = 5;  // b goes whole
+  testing::arranged(model).module[1].instances[0].group = 5;  // b goes whole
   ASSERT_EQ(issueCommand(editor, cmd::deleteSelection), CommandOutcome::done);
   EXPECT_EQ(ids(), (Ids{{0, 2}, {20}}));
   EXPECT_EQ(model.selection.currentModule, -2) << "a list is left";
@@ -256,9 +258,9 @@ TEST(DeletePolygons, MatchesTheLiteralWalkOverRandomModules) {
     literalDeleteListed(literal, list);
 
     Fresh f;
-    f.model.document.kind = DocumentKind::wldfile;
-    f.model.document.wldfiles = 1;
-    f.model.document.module[0] = m;
+    testing::arranged(f.model).kind = DocumentKind::wldfile;
+    testing::arranged(f.model).wldfiles = 1;
+    testing::arranged(f.model).module[0] = m;
     f.model.selection = {};
     f.model.selection.currentModule = 0;
     f.model.selection.currentPolygon = -2;
@@ -266,7 +268,7 @@ TEST(DeletePolygons, MatchesTheLiteralWalkOverRandomModules) {
     const bool named = std::any_of(list.begin(), list.end(),
                                    [&](std::uint32_t p) { return p < m.polygons.size(); });
     ASSERT_EQ(f.run(cmd::deleteSelection), named) << round;
-    const Module& ours = f.model.document.module[0];
+    const Module& ours = f.model.document().module[0];
     ASSERT_EQ(cornersOf(ours), cornersOf(literal)) << round;
     ASSERT_EQ(vertexIds(ours), vertexIds(literal)) << round;
     if (!named) continue;
@@ -286,7 +288,7 @@ TEST(DeletePolygons, MatchesTheLiteralWalkOverRandomModules) {
 // has a normal: an edit leaving one without would see it removed.
 struct PolygonDelete : DeleteDuplicate {
   PolygonDelete() {
-    Module& m = model.document.module[0];
+    Module& m = testing::arranged(model).module[0];
     m.vertices.clear();
     for (int v = 0; v < 7; ++v)
       m.vertices.push_back({static_cast<float>(v), static_cast<float>(v * v), 0});
@@ -326,7 +328,7 @@ TEST(DeletePolygons, RemoveTheirOrphanedVerticesAndUndoBringsBackTheBytes) {
     FreshPolygons f;
     f.model.selection.currentPolygon = c.current;
     f.model.selection.selectedPolygons = c.listed;
-    const Module& m = f.model.document.module[0];
+    const Module& m = f.model.document().module[0];
     const std::string before = f.saved();
     ASSERT_EQ(issueCommand(f.editor, cmd::deleteSelection), CommandOutcome::done);
     EXPECT_EQ(cornersOf(m), c.corners);
@@ -384,17 +386,17 @@ TEST_F(DeleteDuplicate, SelectionsNamingNothingAreRefusedAndNothingChanges) {
 
 // A mesh document has no instances to delete: only its polygons are.
 TEST_F(DeleteDuplicate, InAMeshOnlyPolygonsAreDeleted) {
-  model.document.kind = DocumentKind::wldfile;
-  model.document.wldfiles = 1;
+  testing::arranged(model).kind = DocumentKind::wldfile;
+  testing::arranged(model).wldfiles = 1;
   select(0, 0, {}, 5);
   EXPECT_EQ(issueCommand(editor, cmd::deleteSelection), CommandOutcome::refused);
   EXPECT_EQ(issueCommand(editor, cmd::duplicate), CommandOutcome::greyed);
   select(0, 0);
   model.selection.currentPolygon = 0;
   ASSERT_EQ(issueCommand(editor, cmd::deleteSelection), CommandOutcome::done);
-  EXPECT_TRUE(model.document.module[0].polygons.empty());
-  EXPECT_TRUE(model.document.module[0].vertices.empty());
-  EXPECT_EQ(model.document.wldfiles, 1);
+  EXPECT_TRUE(model.document().module[0].polygons.empty());
+  EXPECT_TRUE(model.document().module[0].vertices.empty());
+  EXPECT_EQ(model.document().wldfiles, 1);
 }
 
 // Fields a copy must keep; the GUID is checked apart.
@@ -409,24 +411,25 @@ void expectSameButGuid(const Instance& copy, const Instance& source, int group) 
 }
 
 TEST_F(DeleteDuplicate, DuplicateCopiesTheCurrentInstanceInPlaceAndMakesItCurrent) {
-  Instance& source = model.document.module[2].instances[1];
+  Instance& source = testing::arranged(model).module[2].instances[1];
   source.type = 47;
   source.colourKey = 3;
   select(2, 1);
   const std::string before = saved();
   ASSERT_EQ(issueCommand(editor, cmd::duplicate), CommandOutcome::done);
-  const auto& list = model.document.module[2].instances;
+  const auto& list = model.document().module[2].instances;
   ASSERT_EQ(list.size(), 3u);
   expectSameButGuid(list[2], list[1], 5);
   EXPECT_EQ(model.selection.currentModule, 2);
   EXPECT_EQ(model.selection.currentInstance, 2);
-  EXPECT_TRUE(model.document.components.empty()) << "not a component module";
+  EXPECT_TRUE(model.document().components.empty()) << "not a component module";
   ASSERT_EQ(issueCommand(editor, cmd::undoEdit), CommandOutcome::done);
   EXPECT_EQ(saved(), before);
 }
 
 TEST_F(DeleteDuplicate, DuplicateCopiesEachListedInstanceAndTheListNamesTheCopies) {
-  model.document.module[1].componentType = 3;  // a component module: each copy gets its record
+  testing::arranged(model).module[1].componentType =
+      3;  // a component module: each copy gets its record
   select(-2, -1, {{1, 0}, {0, 2}, {1, 0}});
   const std::string before = saved();
   ASSERT_EQ(issueCommand(editor, cmd::duplicate), CommandOutcome::done);
@@ -438,31 +441,31 @@ TEST_F(DeleteDuplicate, DuplicateCopiesEachListedInstanceAndTheListNamesTheCopie
   EXPECT_EQ(listed[1].module, 0);
   EXPECT_EQ(listed[1].instance, 3);
   EXPECT_EQ(listed[2].instance, 2);
-  const auto& b = model.document.module[1].instances;
+  const auto& b = model.document().module[1].instances;
   expectSameButGuid(b[1], b[0], 0);
   EXPECT_NE(b[2].guid, b[1].guid);
-  ASSERT_EQ(model.document.components.size(), 2u);
-  EXPECT_EQ(model.document.components[0].guid, b[1].guid);
-  EXPECT_EQ(model.document.components[1].guid, b[2].guid);
-  EXPECT_TRUE(model.document.components[0].dependencies.empty());
+  ASSERT_EQ(model.document().components.size(), 2u);
+  EXPECT_EQ(model.document().components[0].guid, b[1].guid);
+  EXPECT_EQ(model.document().components[1].guid, b[2].guid);
+  EXPECT_TRUE(model.document().components[0].dependencies.empty());
   EXPECT_TRUE(model.settings.view.systemsView);
   EXPECT_TRUE(model.settings.view.systemShown[3]);
 
   ASSERT_EQ(issueCommand(editor, cmd::undoEdit), CommandOutcome::done);
   EXPECT_EQ(saved(), before);
-  EXPECT_TRUE(model.document.components.empty());
+  EXPECT_TRUE(model.document().components.empty());
 }
 
 // In a city the browsed group is copied whole under the lowest group number nobody uses.
 TEST_F(DeleteDuplicate, DuplicateInACityCopiesTheBrowsedGroup) {
-  model.document.kind = DocumentKind::ctyfile;
-  model.document.module[1].instances[0].group = 1;
-  model.document.module[0].instances[2].group = 3;  // groups in use: 0, 1, 3, 5, 7
+  testing::arranged(model).kind = DocumentKind::ctyfile;
+  testing::arranged(model).module[1].instances[0].group = 1;
+  testing::arranged(model).module[0].instances[2].group = 3;  // groups in use: 0, 1, 3, 5, 7
   select(0, 1, {}, 5);
   ASSERT_EQ(issueCommand(editor, cmd::duplicate), CommandOutcome::done);
   EXPECT_EQ(ids(), (Ids{{0, 1, 2, 1}, {10}, {20, 21, 21}}));
-  const auto& a = model.document.module[0].instances;
-  const auto& c = model.document.module[2].instances;
+  const auto& a = model.document().module[0].instances;
+  const auto& c = model.document().module[2].instances;
   expectSameButGuid(a[3], a[1], 2);
   expectSameButGuid(c[2], c[1], 2);
   EXPECT_EQ(model.selection.currentGroup, 2);
@@ -476,10 +479,10 @@ TEST(DeleteDuplicateApply, WithNothingSelectedTheFilesStayAsTheyWere) {
   testing::TempRepo repo;
   repo.write("meshes/hull.wld", testing::triangleWld());
   Model scratch;
-  scratch.document.kind = DocumentKind::asmfile;
-  scratch.document.wldfiles = 1;
-  scratch.document.module[0].filename = "meshes\\hull.wld";
-  Instance& instance = scratch.document.module[0].instances.emplace_back();
+  testing::arranged(scratch).kind = DocumentKind::asmfile;
+  testing::arranged(scratch).wldfiles = 1;
+  testing::arranged(scratch).module[0].filename = "meshes\\hull.wld";
+  Instance& instance = testing::arranged(scratch).module[0].instances.emplace_back();
   instance.guid = newGuid();
   instance.extendRate = instance.retractRate = 1;
   const std::string boat = formatAssembly(scratch, false).bytes;

@@ -11,7 +11,9 @@
 #include "equipment/motion.hpp"
 #include "formats/assembly.hpp"
 #include "formats/wld.hpp"
+#include "support/arranged.hpp"
 #include "support/editor_fixture.hpp"
+#include "support/reading.hpp"
 
 namespace tessarim {
 namespace {
@@ -66,7 +68,7 @@ TEST_F(ExportWld, TheMergedMeshIsWrittenAndBecomesTheDocument) {
   EXPECT_TRUE(ui.boxes.empty());
 
   // A single mesh now, saved, named by the chosen file.
-  const Document& d = model.document;
+  const Document& d = model.document();
   EXPECT_EQ(d.kind, DocumentKind::wldfile);
   EXPECT_EQ(d.wldfiles, 1);
   EXPECT_EQ(d.documentPath, "meshes\\merged.wld");
@@ -86,11 +88,11 @@ TEST_F(ExportWld, TheMergedMeshIsWrittenAndBecomesTheDocument) {
 }
 
 TEST_F(ExportWld, VariedMapsAndMixedClassesAreWarnedOfInOrder) {
-  model.document.module[0].maps[textfile] = "maps\\hull.png";
-  model.document.module[1].maps[textfile] = "maps\\fin.png";
-  model.document.module[0].maps[detailfile] = "maps\\d1.png";
-  model.document.module[1].maps[detailfile] = "maps\\d2.png";
-  model.document.module[1].scaleClass = 3;
+  testing::arranged(model).module[0].maps[textfile] = "maps\\hull.png";
+  testing::arranged(model).module[1].maps[textfile] = "maps\\fin.png";
+  testing::arranged(model).module[0].maps[detailfile] = "maps\\d1.png";
+  testing::arranged(model).module[1].maps[detailfile] = "maps\\d2.png";
+  testing::arranged(model).module[1].scaleClass = 3;
   select({{0, 0}, {1, 0}});
   ASSERT_EQ(issueCommand(editor, cmd::exportWld), CommandOutcome::refused);  // dialog cancelled
 
@@ -114,8 +116,8 @@ TEST_F(ExportWld, CancellingLeavesTheDocumentWithTheCurrentInstanceSelected) {
   EXPECT_EQ(issueCommand(editor, cmd::exportWld), CommandOutcome::refused);
 
   EXPECT_EQ(documentBytes(), before);
-  EXPECT_TRUE(isAssembly(model.document));
-  EXPECT_EQ(model.document.documentPath, "ships\\boat.asm");
+  EXPECT_TRUE(isAssembly(model.document()));
+  EXPECT_EQ(model.document().documentPath, "ships\\boat.asm");
   ASSERT_EQ(model.selection.selectedInstances.size(), 1u);
   EXPECT_EQ(model.selection.selectedInstances[0].module, 1);
   EXPECT_EQ(model.selection.selectedInstances[0].instance, 0);
@@ -124,7 +126,7 @@ TEST_F(ExportWld, CancellingLeavesTheDocumentWithTheCurrentInstanceSelected) {
 // The assembly has unsaved edits: they are offered for saving before it is replaced, and
 // cancelling keeps it as it is.
 TEST_F(ExportWld, UnsavedEditsAreOfferedForSavingFirst) {
-  model.document.module[0].instances[1].location = {4, 0, 0};
+  testing::arranged(model).module[0].instances[1].location = {4, 0, 0};
   model.status.documentModified = true;
   select({{0, 1}, {1, 0}});
   ui.saveResults.push_back(host("meshes/merged.wld"));
@@ -133,7 +135,7 @@ TEST_F(ExportWld, UnsavedEditsAreOfferedForSavingFirst) {
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, "Save changes to ships\\boat.asm?");
   EXPECT_EQ(ui.boxes[0].buttons, MessageButtons::yesNoCancel);
-  EXPECT_TRUE(isAssembly(model.document));
+  EXPECT_TRUE(isAssembly(model.document()));
   EXPECT_TRUE(model.status.documentModified);
   EXPECT_FALSE(std::filesystem::exists(root / "meshes/merged.wld"));
 
@@ -143,7 +145,7 @@ TEST_F(ExportWld, UnsavedEditsAreOfferedForSavingFirst) {
   EXPECT_EQ(issueCommand(editor, cmd::exportWld), CommandOutcome::done);
   EXPECT_NE(read("ships/boat.asm").find("4.000000 ,0.000000 ,0.000000 ,"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(root / "meshes/merged.wld"));
-  EXPECT_EQ(model.document.kind, DocumentKind::wldfile);
+  EXPECT_EQ(model.document().kind, DocumentKind::wldfile);
 }
 
 TEST_F(ExportWld, AFailedWriteIsShownAndTheMergedMeshStaysOpenUnsaved) {
@@ -158,16 +160,16 @@ TEST_F(ExportWld, AFailedWriteIsShownAndTheMergedMeshStaysOpenUnsaved) {
                 host("missing/merged.wld"));
   EXPECT_EQ(ui.boxes[1].caption, "File not saved!");
   EXPECT_EQ(ui.boxes[1].buttons, MessageButtons::retryCancel);
-  EXPECT_EQ(model.document.kind, DocumentKind::wldfile);
-  EXPECT_EQ(model.document.documentPath, "missing\\merged.wld");
-  EXPECT_EQ(model.document.module[0].polygons.size(), 2u);
+  EXPECT_EQ(model.document().kind, DocumentKind::wldfile);
+  EXPECT_EQ(model.document().documentPath, "missing\\merged.wld");
+  EXPECT_EQ(model.document().module[0].polygons.size(), 2u);
   EXPECT_TRUE(model.status.module[0].modified);
 }
 
 // The merged mesh is a record of its own until it replaces the document: a full module table
 // is merged like any other.
 TEST_F(ExportWld, AFullModuleTableMerges) {
-  Document& d = model.document;
+  Document& d = testing::arranged(model);
   for (int m = d.wldfiles; m < maxModules; ++m) {
     d.module[m] = d.module[m % 2];
     d.module[m].filename = "meshes\\copy" + std::to_string(m) + ".wld";
@@ -186,14 +188,14 @@ struct ExportAsm : DocumentExport {
   // The assembly at relative, read as the editor reads one.
   std::unique_ptr<Model> readBack(const std::string& relative) {
     auto back = std::make_unique<Model>();
-    back->document.kind = DocumentKind::asmfile;
-    back->document.documentPath = relative;
+    testing::arranged(*back).kind = DocumentKind::asmfile;
+    testing::arranged(*back).documentPath = relative;
     Session s{*back, repository, readingUi, store, clock};
-    EXPECT_TRUE(readAssembly(s));
+    EXPECT_TRUE(testing::readAssemblyInPlace(s));
     return back;
   }
 
-  const Instance& instance(int m, int i) { return model.document.module[m].instances[i]; }
+  const Instance& instance(int m, int i) { return model.document().module[m].instances[i]; }
 
   testing::ScriptedUi readingUi;
 };
@@ -208,7 +210,7 @@ TEST_F(ExportAsm, TheMultiSelectedInstancesAreWrittenAndTheDocumentIsUntouched) 
   EXPECT_EQ(ui.saveCalls.at(0).filter.pattern, "*.ASM");
 
   auto back = readBack("ships\\part.asm");
-  const Document& d = back->document;
+  const Document& d = back->document();
   ASSERT_EQ(d.wldfiles, 2);
   EXPECT_EQ(d.module[0].filename, "meshes\\fin.wld");
   EXPECT_EQ(d.module[1].filename, "meshes\\hull.wld");
@@ -221,7 +223,7 @@ TEST_F(ExportAsm, TheMultiSelectedInstancesAreWrittenAndTheDocumentIsUntouched) 
   EXPECT_TRUE(readingUi.boxes.empty());
 
   EXPECT_EQ(documentBytes(), before);
-  EXPECT_EQ(model.document.documentPath, "ships\\boat.asm");
+  EXPECT_EQ(model.document().documentPath, "ships\\boat.asm");
   EXPECT_FALSE(model.status.documentModified);
   ASSERT_EQ(model.selection.selectedInstances.size(), 2u);
   for (int i = 0; i < 2; ++i) {
@@ -233,16 +235,16 @@ TEST_F(ExportAsm, TheMultiSelectedInstancesAreWrittenAndTheDocumentIsUntouched) 
 }
 
 TEST_F(ExportAsm, TheBrowsedGroupIsWrittenWhateverIsSelected) {
-  model.document.module[0].instances[0].group = 5;
-  model.document.module[0].instances[1].group = 7;
-  model.document.module[1].instances[0].group = 5;
+  testing::arranged(model).module[0].instances[0].group = 5;
+  testing::arranged(model).module[0].instances[1].group = 7;
+  testing::arranged(model).module[1].instances[0].group = 5;
   select({{0, 1}, {1, 0}});
   model.selection.currentGroup = 5;
   ui.saveResults.push_back(host("ships/group.asm"));
   ASSERT_EQ(issueCommand(editor, cmd::exportAsm), CommandOutcome::done);
 
   auto back = readBack("ships\\group.asm");
-  const Document& d = back->document;
+  const Document& d = back->document();
   ASSERT_EQ(d.wldfiles, 2);
   EXPECT_EQ(d.module[0].filename, "meshes\\hull.wld");
   ASSERT_EQ(d.module[0].instances.size(), 1u);

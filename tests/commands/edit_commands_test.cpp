@@ -6,6 +6,7 @@
 #include "commands/menu_fixture.hpp"
 #include "editing/edit_history.hpp"
 #include "model/geometry.hpp"
+#include "support/arranged.hpp"
 
 namespace tessarim {
 namespace {
@@ -16,7 +17,7 @@ using EditCommands = testing::MenuTest;
 // the history brings them back in step with the vertices it restores.
 TEST_F(EditCommands, UndoAndRedoEditKeepTheStatisticsInStepWithTheVertices) {
   openAssembly(1);
-  Module& m = model.document.module[0];
+  Module& m = testing::arranged(model).module[0];
   m.scaleClass = 99;  // a unit is a kilometre
   m.vertices = {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}};
   computeStatistics(model);

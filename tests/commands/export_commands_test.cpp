@@ -6,6 +6,7 @@
 #include "commands/dispatch.hpp"
 #include "editor/editor.hpp"
 #include "formats/wld.hpp"
+#include "support/arranged.hpp"
 #include "support/polygons.hpp"
 #include "support/temp_repo.hpp"
 
@@ -18,10 +19,10 @@ using testing::face;
 struct CityExport : ::testing::Test {
   CityExport() {
     Model& m = repo.model;
-    m.document.kind = DocumentKind::ctyfile;
-    m.document.documentPath = "town.cty";
+    testing::arranged(m).kind = DocumentKind::ctyfile;
+    testing::arranged(m).documentPath = "town.cty";
     for (const char* name : {"house.wld", ""}) {
-      Module& module = m.document.module[m.document.wldfiles++];
+      Module& module = testing::arranged(m).module[testing::arranged(m).wldfiles++];
       module.filename = name;
       module.scaleClass = 2;
       module.vertices = {{0, 0, 0}, {3, 0, 0}, {0, 3, 0}};
@@ -39,7 +40,7 @@ TEST_F(CityExport, TheScaleTheExportAssignsIsOneUndoableEdit) {
   dispatchCommand(editor, cmd::exportDawSet);
   EXPECT_EQ(editor.history.size(), 0u);
 
-  Module& house = repo.model.document.module[0];
+  Module& house = testing::arranged(repo.model).module[0];
   house.scaleClass = 0;
   const std::string before = formatWld(house);
   dispatchCommand(editor, cmd::exportDawSet);

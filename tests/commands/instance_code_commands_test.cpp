@@ -5,14 +5,15 @@
 #include "commands/command_numbers.hpp"
 #include "commands/dispatch.hpp"
 #include "platform/ui.hpp"
+#include "support/arranged.hpp"
 #include "support/view_fixture.hpp"
 
 namespace tessarim {
 namespace {
 
 struct InstanceCodes : testing::ViewFixture {
-  Module& hull() { return model.document.module[0]; }
-  Module& fin() { return model.document.module[1]; }
+  Module& hull() { return testing::arranged(model).module[0]; }
+  Module& fin() { return testing::arranged(model).module[1]; }
 };
 
 TEST(DrawRank, TypesAndGroupsDecideWhereAModuleDraws) {
@@ -76,28 +77,29 @@ TEST_F(InstanceCodes, ABrowsedGroupIsRenumberedWholeAndStaysBrowsed) {
 }
 
 TEST_F(InstanceCodes, OptimizeOrderSortsByKeyThenRankAndKeepsACitysGridLast) {
-  model.document.wldfiles = 4;
+  testing::arranged(model).wldfiles = 4;
   const char* names[] = {"a", "b", "c", "grid"};
   const int keys[] = {3, 1, 1, 0};
   for (int m = 0; m < 4; ++m) {
-    model.document.module[m].filename = names[m];
-    model.document.module[m].sortKey = static_cast<std::int16_t>(keys[m]);
-    model.document.module[m].instances.resize(1);
+    testing::arranged(model).module[m].filename = names[m];
+    testing::arranged(model).module[m].sortKey = static_cast<std::int16_t>(keys[m]);
+    testing::arranged(model).module[m].instances.resize(1);
   }
-  model.document.module[2].instances[0].type = 9;  // ranks -4: before b, whose key it shares
-  model.document.kind = DocumentKind::ctyfile;
+  testing::arranged(model).module[2].instances[0].type =
+      9;  // ranks -4: before b, whose key it shares
+  testing::arranged(model).kind = DocumentKind::ctyfile;
   select(0, 0);
   ASSERT_EQ(issueCommand(editor, cmd::optimizeOrder), CommandOutcome::done);
-  EXPECT_EQ(model.document.module[0].filename, "c");
-  EXPECT_EQ(model.document.module[1].filename, "b");
-  EXPECT_EQ(model.document.module[2].filename, "a");
-  EXPECT_EQ(model.document.module[3].filename, "grid");
+  EXPECT_EQ(model.document().module[0].filename, "c");
+  EXPECT_EQ(model.document().module[1].filename, "b");
+  EXPECT_EQ(model.document().module[2].filename, "a");
+  EXPECT_EQ(model.document().module[3].filename, "grid");
   EXPECT_EQ(model.selection.currentModule, 2);
 
-  model.document.rtsEnabled = true;  // zonal scaling: the order is left alone
-  model.document.module[0].sortKey = 9;
+  testing::arranged(model).rtsEnabled = true;  // zonal scaling: the order is left alone
+  testing::arranged(model).module[0].sortKey = 9;
   issueCommand(editor, cmd::optimizeOrder);
-  EXPECT_EQ(model.document.module[0].filename, "c");
+  EXPECT_EQ(model.document().module[0].filename, "c");
 }
 
 }  // namespace
@@ -108,15 +110,15 @@ namespace {
 
 TEST_F(InstanceCodes, DocumentTypeAndInteriorFlagAreEditsOfTheAssembly) {
   ASSERT_EQ(issueCommand(editor, cmd::typePeopleWoman), CommandOutcome::done);
-  EXPECT_EQ(model.document.modelId, 1002);
+  EXPECT_EQ(model.document().modelId, 1002);
   EXPECT_FALSE(model.status.texturesLoaded);
   ASSERT_EQ(issueCommand(editor, cmd::interiorFlag), CommandOutcome::done);
-  EXPECT_TRUE(model.document.interiorFlag);
+  EXPECT_TRUE(model.document().interiorFlag);
   ASSERT_EQ(issueCommand(editor, cmd::undoEdit), CommandOutcome::done);
   ASSERT_EQ(issueCommand(editor, cmd::undoEdit), CommandOutcome::done);
-  EXPECT_EQ(model.document.modelId, 0);
-  EXPECT_FALSE(model.document.interiorFlag);
-  model.document.kind = DocumentKind::wldfile;
+  EXPECT_EQ(model.document().modelId, 0);
+  EXPECT_FALSE(testing::arranged(model).interiorFlag);
+  testing::arranged(model).kind = DocumentKind::wldfile;
   EXPECT_EQ(issueCommand(editor, cmd::typePeopleMan), CommandOutcome::refused);
 }
 

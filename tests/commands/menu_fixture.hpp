@@ -11,6 +11,7 @@
 #include "model/model.hpp"
 #include "platform/clock.hpp"
 #include "platform/settings_store.hpp"
+#include "support/arranged.hpp"
 #include "support/scripted_ui.hpp"
 
 namespace tessarim::testing {
@@ -45,10 +46,10 @@ struct MenuTest : ::testing::Test {
 
   // An open assembly with `modules` modules of one instance each, module 0 current.
   void openAssembly(int modules = 1) {
-    model.document.kind = DocumentKind::asmfile;
-    model.document.documentPath = "ships\\boat.asm";
-    model.document.wldfiles = static_cast<std::uint16_t>(modules);
-    for (int i = 0; i < modules; ++i) model.document.module[i].instances.resize(1);
+    testing::arranged(model).kind = DocumentKind::asmfile;
+    testing::arranged(model).documentPath = "ships\\boat.asm";
+    testing::arranged(model).wldfiles = static_cast<std::uint16_t>(modules);
+    for (int i = 0; i < modules; ++i) testing::arranged(model).module[i].instances.resize(1);
     model.selection.currentModule = 0;
     model.selection.currentInstance = 0;
   }

@@ -15,6 +15,7 @@
 #include "maths/maths.hpp"
 #include "model/city_corners.hpp"
 #include "model/geometry.hpp"
+#include "support/arranged.hpp"
 #include "support/polygons.hpp"
 #include "support/saved_bytes.hpp"
 
@@ -61,16 +62,16 @@ struct Modifiers : testing::MenuTest {
     other.polygons = {testing::face({0, 1, 2})};
     other.canvasWidth = other.canvasHeight = other.canvasWidth2 = other.canvasHeight2 = 2048;
     other.instances[0].location = other.instances[0].endLocation = {5, 6, 7};
-    model.document.lightCount = 1;
-    model.document.lights[0].position = {1, 2, 3};
-    model.document.connectors.resize(1);
-    model.document.connectors[0].farEnd = {1, 1, 1};
+    testing::arranged(model).lightCount = 1;
+    testing::arranged(model).lights[0].position = {1, 2, 3};
+    testing::arranged(model).connectors.resize(1);
+    testing::arranged(model).connectors[0].farEnd = {1, 1, 1};
     // The part runs between its ends when the dialog opens.
-    editor.frame.poses.fit(model.document);
+    editor.frame.poses.fit(model.document());
     editor.frame.poses.modules[0][0].phase = 0.3f;
   }
 
-  Module& module(int index) { return model.document.module[index]; }
+  Module& module(int index) { return testing::arranged(model).module[index]; }
   ModuleStatus& status(int index) { return model.status.module[index]; }
 
   Saved saved() { return testing::savedBytes(model); }
@@ -217,8 +218,8 @@ TEST_F(Modifiers, RoundAloneSnapsEveryCoordinateHalvesAwayFromZero) {
 }
 
 TEST_F(Modifiers, InstanceModeInASingleMeshChangesNothing) {
-  model.document.kind = DocumentKind::wldfile;
-  model.document.wldfiles = 1;
+  testing::arranged(model).kind = DocumentKind::wldfile;
+  testing::arranged(model).wldfiles = 1;
   for (int current : {-1, 0}) {
     select(current, -1);
     const Saved before = saved();
@@ -261,8 +262,8 @@ TEST_F(Modifiers, InstanceOffsetIsTakenInUnitsOfClassOne) {
     EXPECT_EQ(now[1].endLocation, (Point{3 + c.second, 0, 0}));
     EXPECT_EQ(f.module(1).instances[0].location, (Point{5 + c.other, 6, 7}));
     EXPECT_EQ(f.saved().wld, before.wld) << "meshes stay";
-    EXPECT_EQ(f.model.document.connectors[0].farEnd != (Point{1, 1, 1}), c.connectorsAndLights);
-    EXPECT_EQ(f.model.document.lights[0].position != (Point{1, 2, 3}), c.connectorsAndLights);
+    EXPECT_EQ(f.model.document().connectors[0].farEnd != (Point{1, 1, 1}), c.connectorsAndLights);
+    EXPECT_EQ(f.model.document().lights[0].position != (Point{1, 2, 3}), c.connectorsAndLights);
     EXPECT_TRUE(f.model.status.documentModified);
     EXPECT_FALSE(f.status(0).modified);
   }
@@ -337,8 +338,8 @@ TEST_F(Modifiers, SkewTakesCityInstancesThroughTheCornerMap) {
   const CityCorner corner = cityCornersKm(-9)[0];  // upper-left goes to (-1.014, 1.014)
   for (bool round : {false, true}) {
     Fresh f;
-    f.model.document.kind = DocumentKind::ctyfile;
-    f.model.document.modelId = -9;
+    testing::arranged(f.model).kind = DocumentKind::ctyfile;
+    testing::arranged(f.model).modelId = -9;
     f.select(-1, -1);
     for (int m : {0, 1}) {
       for (Instance& t : f.module(m).instances) t.location = {corner.x, corner.y, 0};
@@ -366,13 +367,13 @@ TEST_F(Modifiers, WithoutACurrentModuleConnectorsAndLightsFollow) {
   v.oz = 3;
   v.sx = 2;
   accept(v);
-  const Connector& c = model.document.connectors[0];
+  const Connector& c = model.document().connectors[0];
   const double foot = 0.0003048, unit = 0.00034822;
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(c.farEnd[k], static_cast<float>(1 + (k + 1) * foot)) << k;
     EXPECT_EQ(c.nearEnd[k], static_cast<float>((k + 1) * foot)) << k;
     const double scale = k == 0 ? 2 : 1;
-    EXPECT_EQ(model.document.lights[0].position[k],
+    EXPECT_EQ(model.document().lights[0].position[k],
               static_cast<float>((k + 1 + (k + 1) * unit) * scale))
         << k;
   }
@@ -383,8 +384,8 @@ TEST_F(Modifiers, WithoutACurrentModuleConnectorsAndLightsFollow) {
   f.select(-1, -1);
   v.vertex = true;
   f.accept(v);
-  EXPECT_EQ(f.model.document.connectors[0].farEnd, c.farEnd);
-  EXPECT_EQ(f.model.document.lights[0].position, model.document.lights[0].position);
+  EXPECT_EQ(f.model.document().connectors[0].farEnd, c.farEnd);
+  EXPECT_EQ(f.model.document().lights[0].position, model.document().lights[0].position);
   EXPECT_EQ(f.module(1).vertices[1].x, 6) << "(2 + 1) x 2";
 }
 
@@ -464,7 +465,7 @@ TEST_F(Modifiers, RefusedWhenTheSelectionNamesNothingLoaded) {
   select(-2, -2);
   EXPECT_EQ(issueCommand(editor, cmd::modifiers), CommandOutcome::greyed);
   select(0, 0);
-  model.document.wldfiles = 0;
+  testing::arranged(model).wldfiles = 0;
   EXPECT_EQ(issueCommand(editor, cmd::modifiers), CommandOutcome::greyed);
   EXPECT_TRUE(ui.modifiersOpenings.empty());
 }

@@ -12,6 +12,7 @@
 #include "formats/assembly.hpp"
 #include "formats/wld.hpp"
 #include "maths/maths.hpp"
+#include "support/arranged.hpp"
 #include "support/polygons.hpp"
 
 namespace tessarim {
@@ -26,7 +27,7 @@ constexpr float quarterTurn = 1.5707964f;
 struct ModuleCommands : testing::MenuTest {
   ModuleCommands() {
     openAssembly(2);
-    Module& m = model.document.module[0];
+    Module& m = testing::arranged(model).module[0];
     m.vertices = {{10, -1, 2}, {12, 3, 2}, {20, -1, 5}, {14, 3, 3}};
     m.polygons = {testing::face({0, 1, 2}), testing::face({1, 3, 2})};
     m.instances.resize(2);
@@ -35,14 +36,14 @@ struct ModuleCommands : testing::MenuTest {
     turned.orientation = {quarterTurn, 0, 0};
     turned.endLocation = {1, 2, 7};
     turned.hingeOffset = {0.25f, 0, 0};
-    Module& other = model.document.module[1];
+    Module& other = testing::arranged(model).module[1];
     other.vertices = {{1, 2, 3}};
     other.polygons = {testing::face({0, 0, 0})};
     other.instances[0].location = {5, 6, 7};
     other.instances[0].orientation = {0.1f, 0.2f, 0.3f};
   }
 
-  Module& module(int index) { return model.document.module[index]; }
+  Module& module(int index) { return testing::arranged(model).module[index]; }
   ModuleStatus& status(int index) { return model.status.module[index]; }
   std::vector<Vertex> vertices(int index) { return module(index).vertices; }
 
@@ -161,7 +162,7 @@ TEST_F(ModuleCommands, AverageOriginMovesTheMeshAndCompensatesTheInstances) {
 TEST_F(ModuleCommands, AverageOriginWantsAnAssemblyAndAModuleWithVertices) {
   module(0).vertices.clear();
   EXPECT_EQ(issueCommand(editor, cmd::averageOriginWeighted), CommandOutcome::refused);
-  model.document.kind = DocumentKind::wldfile;
+  testing::arranged(model).kind = DocumentKind::wldfile;
   EXPECT_EQ(issueCommand(editor, cmd::averageOriginCentered), CommandOutcome::greyed);
 }
 

@@ -13,6 +13,7 @@
 #include "commands/menu_fixture.hpp"
 #include "formats/wld.hpp"
 #include "model/geometry.hpp"
+#include "support/arranged.hpp"
 #include "support/polygons.hpp"
 
 namespace tessarim {
@@ -37,12 +38,12 @@ Uv uv(Texel t) {
 struct PolygonCommands : testing::MenuTest {
   PolygonCommands() {
     openAssembly(2);
-    Module& m = model.document.module[0];
+    Module& m = testing::arranged(model).module[0];
     m.scaleClass = 1;
     m.canvasWidth = m.canvasHeight = m.canvasWidth2 = m.canvasHeight2 = 256;
     m.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}};
     m.polygons = {polygon({1, 4, 2}, 0), polygon({0, 1, 2, 3}, 10)};
-    Module& other = model.document.module[1];
+    Module& other = testing::arranged(model).module[1];
     other.vertices = m.vertices;
     other.polygons = {polygon({0, 1, 2}, 20)};
   }
@@ -68,9 +69,9 @@ struct PolygonCommands : testing::MenuTest {
   }
 
   const std::vector<Polygon>& polygons(int module = 0) {
-    return model.document.module[module].polygons;
+    return model.document().module[module].polygons;
   }
-  std::string bytes(int module = 0) { return formatWld(model.document.module[module]); }
+  std::string bytes(int module = 0) { return formatWld(model.document().module[module]); }
 };
 
 // The fixture afresh for each case of a table.
@@ -277,7 +278,9 @@ TEST_F(PolygonCommands, GenerateMatchesTheGeneratorAndUndoes) {
     expected.selectPolygons(c.polygon, {1});
     const std::string before = f.bytes();
     ASSERT_EQ(issueCommand(f.editor, c.command), CommandOutcome::done) << c.polygon;
-    generateTexels(expected.model, 0, c.set, c.polygon);
+    generateTexels(testing::arranged(expected.model).module[0],
+                   testing::arranged(expected.model).module[0].polygons,
+                   expected.model.selection.selectedPolygons, c.set, c.polygon);
     EXPECT_EQ(f.bytes(), expected.bytes()) << c.polygon;
     ASSERT_NE(f.bytes(), before);
     issueCommand(f.editor, cmd::undoEdit);

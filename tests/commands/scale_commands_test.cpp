@@ -7,6 +7,7 @@
 #include "commands/command_numbers.hpp"
 #include "commands/dispatch.hpp"
 #include "commands/menu_fixture.hpp"
+#include "support/arranged.hpp"
 #include "support/polygons.hpp"
 
 namespace tessarim {
@@ -24,18 +25,19 @@ struct AssignScale : testing::MenuTest {
   AssignScale() {
     openAssembly(2);
     for (int m = 0; m < 2; ++m) {
-      Module& module = model.document.module[m];
+      Module& module = testing::arranged(model).module[m];
       module.scaleClass = static_cast<std::int16_t>(m + 1);
       module.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
       module.polygons = {testing::face({0, 1, 2})};
       module.canvasWidth = module.canvasHeight = 2048;
     }
-    model.document.module[0].instances[0].location = {3, 4, 5};
-    model.document.module[0].instances.push_back(model.document.module[0].instances[0]);
-    model.document.module[1].instances[0].location = {2, 0, 0};
+    testing::arranged(model).module[0].instances[0].location = {3, 4, 5};
+    testing::arranged(model).module[0].instances.push_back(
+        testing::arranged(model).module[0].instances[0]);
+    testing::arranged(model).module[1].instances[0].location = {2, 0, 0};
   }
 
-  const Module& module(int m) const { return model.document.module[m]; }
+  const Module& module(int m) const { return model.document().module[m]; }
 };
 
 // With nothing listed, the current module is rescaled to keep its real size, its instances'
@@ -84,6 +86,22 @@ TEST_F(AssignScale, AModuleListedTwiceIsRescaledOnce) {
   EXPECT_EQ(module(0).scaleClass, 1);
   EXPECT_EQ(module(1).scaleClass, 2);
   EXPECT_EQ(module(1).vertices[1].x, 1);
+}
+
+// The listed instances choose the modules: one no pair names keeps its class and size, and the
+// selection stays as it was.
+TEST_F(AssignScale, AModuleNoPairNamesStays) {
+  model.selection.currentModule = -2;
+  model.selection.currentInstance = -2;
+  model.selection.selectedInstances = {{1, 0}};
+  const Command* structures = findCommand(cmd::scaleStructures);
+  ASSERT_TRUE(structures->handler(editor, *structures));
+  EXPECT_EQ(module(0).scaleClass, 1);
+  EXPECT_EQ(module(0).vertices[1].x, 1);
+  EXPECT_EQ(module(1).scaleClass, 8);
+  EXPECT_EQ(model.selection.currentModule, -2);
+  EXPECT_EQ(model.selection.currentInstance, -2);
+  EXPECT_EQ(model.selection.selectedInstances.size(), 1u);
 }
 
 // A selection naming no module scales nothing.

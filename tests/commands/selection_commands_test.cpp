@@ -16,6 +16,7 @@
 #include "commands/dispatch.hpp"
 #include "commands/menu_fixture.hpp"
 #include "render/camera.hpp"
+#include "support/arranged.hpp"
 #include "support/polygons.hpp"
 
 namespace tessarim {
@@ -29,7 +30,7 @@ struct SelectionCommands : testing::MenuTest {
   void open(DocumentKind kind, const std::vector<int>& instanceCounts) {
     clearDocument(model);
     editor.history.clear();
-    Document& d = model.document;
+    Document& d = testing::arranged(model);
     d.kind = kind;
     d.documentPath = kind == DocumentKind::ctyfile ? "cities\\town.cty" : "ships\\boat.asm";
     d.wldfiles = 0;
@@ -51,11 +52,12 @@ struct SelectionCommands : testing::MenuTest {
   void groups(int module, std::initializer_list<int> codes) {
     int i = 0;
     for (int code : codes)
-      model.document.module[module].instances[i++].group = static_cast<std::int16_t>(code);
+      testing::arranged(model).module[module].instances[i++].group =
+          static_cast<std::int16_t>(code);
   }
   // Triangles with a normal: an edit of the module would remove polygons without one.
   void polygons(int module, int count) {
-    Module& m = model.document.module[module];
+    Module& m = testing::arranged(model).module[module];
     m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     m.polygons.assign(static_cast<std::size_t>(count), testing::face({0, 1, 2}));
   }
@@ -69,8 +71,8 @@ struct SelectionCommands : testing::MenuTest {
   }
   std::vector<std::string> names() const {
     std::vector<std::string> out;
-    for (int m = 0; m < model.document.wldfiles; ++m)
-      out.push_back(model.document.module[m].filename);
+    for (int m = 0; m < model.document().wldfiles; ++m)
+      out.push_back(model.document().module[m].filename);
     return out;
   }
   // Module, instance, polygon, group: the current values.
@@ -148,7 +150,7 @@ TEST_F(SelectionCommands, TypeStepsRemoveTheEmptyModuleTheyLandOn) {
     EXPECT_EQ(current(), (std::array{c.module, c.instance, -1, -1}));
     const bool removed = c.after.size() < c.instances.size();
     if (removed) {
-      EXPECT_TRUE(model.document.module[c.after.size()].filename.empty());
+      EXPECT_TRUE(model.document().module[c.after.size()].filename.empty());
     }
     EXPECT_EQ(editor.history.size(), removed ? 1u : 0u);
     EXPECT_EQ(model.status.documentModified, removed);
@@ -164,7 +166,7 @@ TEST_F(SelectionCommands, UndoEditBringsTheRemovedModuleBack) {
 
   EXPECT_EQ(issue(cmd::undoEdit), CommandOutcome::done);
   EXPECT_EQ(names(), (std::vector<std::string>{"m0.wld", "m1.wld", "m2.wld"}));
-  EXPECT_EQ(model.document.module[2].instances.size(), 2u);
+  EXPECT_EQ(model.document().module[2].instances.size(), 2u);
   EXPECT_EQ(current(), (std::array{0, 0, -1, 4}));
 }
 
@@ -237,9 +239,9 @@ TEST_F(SelectionCommands, GroupStepsEndWhenNoInstanceExists) {
 }
 
 TEST_F(SelectionCommands, SelectAllTakesEveryPolygonOfAMesh) {
-  model.document.kind = DocumentKind::wldfile;
-  model.document.documentPath = "meshes\\hull.wld";
-  model.document.wldfiles = 1;
+  testing::arranged(model).kind = DocumentKind::wldfile;
+  testing::arranged(model).documentPath = "meshes\\hull.wld";
+  testing::arranged(model).wldfiles = 1;
   polygons(0, 4);
   select(-1, -1, 2);
   EXPECT_EQ(issue(cmd::selectAll), CommandOutcome::done);
@@ -303,7 +305,7 @@ TEST_F(SelectionCommands, InvertSelectsWhatWasNotSelectedAndSkipsTheGrid) {
   EXPECT_EQ(current(), (std::array{-2, -2, -1, -1}));
 
   clearDocument(model);
-  model.document.wldfiles = 1;  // a mesh
+  testing::arranged(model).wldfiles = 1;  // a mesh
   EXPECT_EQ(issue(cmd::invertSelection), CommandOutcome::refused);
 }
 
@@ -323,7 +325,7 @@ TEST_F(SelectionCommands, InstanceExpansionsSelectByModuleTypeAndGroup) {
     const std::array<std::pair<int, int>, 5> typeAndGroup{{{4, 2}, {9, 5}, {9, 5}, {4, 5}, {9, 2}}};
     int k = 0;
     for (int m = 0; m < 3; ++m) {
-      for (Instance& instance : model.document.module[m].instances) {
+      for (Instance& instance : testing::arranged(model).module[m].instances) {
         instance.type = static_cast<std::uint8_t>(typeAndGroup[k].first);
         instance.group = static_cast<std::int16_t>(typeAndGroup[k++].second);
       }
@@ -389,7 +391,7 @@ TEST_F(SelectionCommands, IndicesPastWhatExistsChangeNothing) {
       const std::array<int, 4> before = current();
       EXPECT_FALSE(run(number));
       EXPECT_EQ(current(), before);
-      EXPECT_EQ(model.document.wldfiles, 2);
+      EXPECT_EQ(model.document().wldfiles, 2);
       EXPECT_TRUE(sel.selectedPolygons.empty());
       EXPECT_TRUE(sel.selectedInstances.empty());
     }
@@ -405,8 +407,8 @@ TEST_F(SelectionCommands, NavigationRecentresOnlyWithAutoCentering) {
       open(DocumentKind::asmfile, {2, 1});
       groups(0, {3, 3});
       groups(1, {4});
-      model.document.module[1].instances[0].location = {6, 0, 0};
-      model.document.module[1].scaleClass = 1;
+      testing::arranged(model).module[1].instances[0].location = {6, 0, 0};
+      testing::arranged(model).module[1].scaleClass = 1;
       sel.currentGroup = 3;
       model.settings.view.autoCentering = autoCentering;
       Camera& camera = editor.frame.camera;

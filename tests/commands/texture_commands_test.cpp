@@ -13,6 +13,7 @@
 #include "commands/dispatch.hpp"
 #include "formats/wld.hpp"
 #include "platform/settings_store.hpp"
+#include "support/arranged.hpp"
 #include "support/cli_run.hpp"
 #include "support/documents.hpp"
 #include "support/fifo_watchdog.hpp"
@@ -25,8 +26,8 @@ namespace fs = std::filesystem;
 using Maps = std::array<std::string, mapSlotCount>;
 
 struct TextureCommands : testing::ViewFixture {
-  Module& hull() { return model.document.module[0]; }
-  Module& fin() { return model.document.module[1]; }
+  Module& hull() { return testing::arranged(model).module[0]; }
+  Module& fin() { return testing::arranged(model).module[1]; }
   ModuleStatus& status(int index) { return model.status.module[index]; }
   CommandOutcome issue(int number) { return issueCommand(editor, number); }
   std::string host(const std::string& relative) { return (repo.root / relative).string(); }
@@ -292,22 +293,22 @@ TEST_F(TextureCommands, MatchNumbersBaseMapsByTheCatalogueAndWritesItsListing) {
 
 TEST_F(TextureCommands, InteriorsAreNumberedAnewAndNoMeshIsModified) {
   repo.write("interiors.dat", catalogueBytes({{"old\\seat.png", false}, {"old\\desk.png", true}}));
-  model.document.wldfiles = 3;
-  model.document.module[2].filename = "meshes\\cabin.wld";
-  model.document.module[2].instances.resize(1);
+  testing::arranged(model).wldfiles = 3;
+  testing::arranged(model).module[2].filename = "meshes\\cabin.wld";
+  testing::arranged(model).module[2].instances.resize(1);
   const char* bases[] = {"cabin\\wall.png", "cabin\\floor.png", "cabin\\seat.png"};
-  for (int m = 0; m < 3; ++m) model.document.module[m].maps[textfile] = bases[m];
+  for (int m = 0; m < 3; ++m) testing::arranged(model).module[m].maps[textfile] = bases[m];
   select(-1, -1);
   ASSERT_EQ(issue(cmd::matchInteriors), CommandOutcome::done);
   for (int m = 0; m < 3; ++m) {
-    EXPECT_EQ(model.document.module[m].sortKey, m + 1) << m;
+    EXPECT_EQ(model.document().module[m].sortKey, m + 1) << m;
     EXPECT_FALSE(model.status.module[m].modified) << m;
   }
   EXPECT_FALSE(model.status.documentModified);
   EXPECT_EQ(repo.read("interiors.dat"),
             catalogueBytes({{bases[0], false}, {bases[1], false}, {bases[2], false}}));
   ASSERT_EQ(issue(cmd::undoEdit), CommandOutcome::done);
-  EXPECT_EQ(model.document.module[2].sortKey, 0);
+  EXPECT_EQ(model.document().module[2].sortKey, 0);
 }
 
 TEST_F(TextureCommands, MatchLeavesOutOptedOutModulesAndAGroundGrid) {
@@ -324,7 +325,7 @@ TEST_F(TextureCommands, MatchLeavesOutOptedOutModulesAndAGroundGrid) {
   EXPECT_EQ(repo.read("ships.txt"), "");
 
   // In a city the last module is the ground grid.
-  model.document.kind = DocumentKind::ctyfile;
+  testing::arranged(model).kind = DocumentKind::ctyfile;
   hull().instances[1].group = 0;
   fin().maps[textfile] = "ground\\grid.png";
   ASSERT_EQ(issue(cmd::matchOrbitalFacilities), CommandOutcome::done);
@@ -340,9 +341,9 @@ TEST(MatchCatalogue, RecordsFromTenOnIndentTheirLinesAndLongPrefixesAreDropped) 
   // A record filed under a long leading folder still matches the module's own name.
   records[10].name = "\\I" + std::string(90, 'p') + "ships\\hull.png";
   Model model;
-  model.document.kind = DocumentKind::asmfile;
-  model.document.wldfiles = 1;
-  model.document.module[0].maps[textfile] = "SHIPS\\HULL.tga";
+  testing::arranged(model).kind = DocumentKind::asmfile;
+  testing::arranged(model).wldfiles = 1;
+  testing::arranged(model).module[0].maps[textfile] = "SHIPS\\HULL.tga";
   const CatalogueMatch match =
       matchCatalogue(model, MatchCatalogue::ships, catalogueBytes(records));
   ASSERT_EQ(match.keys.size(), 1u);
@@ -365,9 +366,9 @@ TEST(MatchCatalogue, RecordsFromTenOnIndentTheirLinesAndLongPrefixesAreDropped) 
 // never read as records, and the match makes nothing of them.
 TEST(MatchCatalogue, BytesThatDoNotFitTheirRecordCountAreRefused) {
   Model model;
-  model.document.kind = DocumentKind::asmfile;
-  model.document.wldfiles = 1;
-  model.document.module[0].maps[textfile] = "ships\\hull.png";
+  testing::arranged(model).kind = DocumentKind::asmfile;
+  testing::arranged(model).wldfiles = 1;
+  testing::arranged(model).module[0].maps[textfile] = "ships\\hull.png";
   const std::string two = catalogueBytes({{"a.png", false}, {"b.png", false}});
   const struct {
     std::string bytes;
@@ -401,10 +402,10 @@ TEST(MatchCatalogue, BytesThatDoNotFitTheirRecordCountAreRefused) {
 // instead of adding another one each time.
 TEST(MatchCatalogue, ANameEndsWhereTheFileWouldEndIt) {
   Model model;
-  model.document.kind = DocumentKind::asmfile;
-  model.document.wldfiles = 2;
-  model.document.module[0].maps[textfile] = std::string("t\\deck.png\0junk", 16);
-  model.document.module[1].maps[textfile] = "T\\DECK.PNG";
+  testing::arranged(model).kind = DocumentKind::asmfile;
+  testing::arranged(model).wldfiles = 2;
+  testing::arranged(model).module[0].maps[textfile] = std::string("t\\deck.png\0junk", 16);
+  testing::arranged(model).module[1].maps[textfile] = "T\\DECK.PNG";
   const CatalogueMatch first = matchCatalogue(model, MatchCatalogue::docks, catalogueBytes({}));
   EXPECT_EQ(first.catalogue, catalogueBytes({{"t\\deck.png", false}}));
   ASSERT_EQ(first.keys.size(), 2u);

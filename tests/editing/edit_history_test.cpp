@@ -16,6 +16,7 @@
 #include "commands/menu_state.hpp"
 #include "formats/assembly.hpp"
 #include "formats/wld.hpp"
+#include "support/arranged.hpp"
 #include "support/editor_fixture.hpp"
 
 namespace tessarim {
@@ -40,8 +41,8 @@ struct HistoryTest : ::testing::Test {
   // What a save would write: the assembly and each of its meshes.
   std::string saved() {
     std::string out = formatAssembly(f.model, false).bytes;
-    for (int m = 0; m < f.model.document.wldfiles; ++m)
-      out += formatWld(f.model.document.module[m]);
+    for (int m = 0; m < f.model.document().wldfiles; ++m)
+      out += formatWld(f.model.document().module[m]);
     return out;
   }
 
@@ -49,11 +50,11 @@ struct HistoryTest : ::testing::Test {
 };
 
 TEST_F(HistoryTest, UndoAndRedoSwapTheKeptModuleAndTheSavedBytesFollow) {
-  const std::string before = formatWld(f.model.document.module[0]);
+  const std::string before = formatWld(f.model.document().module[0]);
   const Selection selected = f.model.selection;
   f.model.status.geometryDirty = false;
   shift(0, 2);
-  const std::string after = formatWld(f.model.document.module[0]);
+  const std::string after = formatWld(f.model.document().module[0]);
   ASSERT_NE(after, before);
   EXPECT_TRUE(f.model.status.module[0].modified);
   EXPECT_TRUE(f.model.status.documentModified);
@@ -61,12 +62,12 @@ TEST_F(HistoryTest, UndoAndRedoSwapTheKeptModuleAndTheSavedBytesFollow) {
 
   f.model.selection.currentModule = 1;  // a later selection does not stick to the undo
   ASSERT_EQ(issueCommand(f.editor, cmd::undoEdit), CommandOutcome::done);
-  EXPECT_EQ(formatWld(f.model.document.module[0]), before);
+  EXPECT_EQ(formatWld(f.model.document().module[0]), before);
   EXPECT_EQ(f.model.selection.currentModule, selected.currentModule);
   EXPECT_EQ(issueCommand(f.editor, cmd::undoEdit), CommandOutcome::greyed) << "nothing left";
 
   ASSERT_EQ(issueCommand(f.editor, cmd::redoEdit), CommandOutcome::done);
-  EXPECT_EQ(formatWld(f.model.document.module[0]), after);
+  EXPECT_EQ(formatWld(f.model.document().module[0]), after);
   EXPECT_EQ(issueCommand(f.editor, cmd::redoEdit), CommandOutcome::greyed);
 
   // A new edit after an undo drops the step that could have been redone.
@@ -97,20 +98,20 @@ TEST_F(HistoryTest, RevertingToTheSavedFilesClearsTheHistory) {
 }
 
 TEST_F(HistoryTest, RollingBackPutsEverythingBackAndKeepsNoStep) {
-  const std::string before = formatWld(f.model.document.module[1]);
+  const std::string before = formatWld(f.model.document().module[1]);
   {
     Edit edit(f.model, f.editor.history, "Abandoned");
     edit.module(1).vertices.clear();
     edit.document().lightCount = 3;
   }  // neither committed nor rolled back: rolled back
-  EXPECT_EQ(formatWld(f.model.document.module[1]), before);
-  EXPECT_EQ(f.model.document.lightCount, 0);
+  EXPECT_EQ(formatWld(f.model.document().module[1]), before);
+  EXPECT_EQ(f.model.document().lightCount, 0);
   EXPECT_EQ(f.editor.history.size(), 0u);
 }
 
 TEST_F(HistoryTest, AnEditThatChangesNothingLeavesNoStep) {
   Edit edit(f.model, f.editor.history, "Same");
-  edit.part(f.model.document.emptyWeight, contentChanges) = f.model.document.emptyWeight;
+  edit.part(f.model.document().emptyWeight, contentChanges) = f.model.document().emptyWeight;
   EXPECT_TRUE(edit.commit().empty());
   EXPECT_EQ(f.editor.history.size(), 0u);
   EXPECT_FALSE(f.model.status.documentModified);
@@ -138,7 +139,7 @@ TEST_F(HistoryTest, TheMemoryBoundDropsTheOldestSteps) {
 TEST_F(HistoryTest, ValuePartsAndWholeDocumentsSwapToo) {
   {
     Edit edit(f.model, f.editor.history, "Weight");
-    edit.part(f.model.document.emptyWeight, contentChanges) = 1200;
+    edit.part(f.model.document().emptyWeight, contentChanges) = 1200;
     edit.commit();
   }
   {
@@ -151,19 +152,19 @@ TEST_F(HistoryTest, ValuePartsAndWholeDocumentsSwapToo) {
   }
   EXPECT_EQ(f.editor.history.size(), 2u);
   f.editor.history.undo(f.model);
-  EXPECT_EQ(f.model.document.wldfiles, 2);
-  EXPECT_EQ(f.model.document.module[0].instances.size(), 2u);
-  EXPECT_EQ(f.model.document.module[1].filename, "meshes\\fin.wld");
+  EXPECT_EQ(f.model.document().wldfiles, 2);
+  EXPECT_EQ(f.model.document().module[0].instances.size(), 2u);
+  EXPECT_EQ(f.model.document().module[1].filename, "meshes\\fin.wld");
   f.editor.history.undo(f.model);
-  EXPECT_EQ(f.model.document.emptyWeight, 0);
+  EXPECT_EQ(f.model.document().emptyWeight, 0);
   f.editor.history.redo(f.model);
-  EXPECT_EQ(f.model.document.emptyWeight, 1200);
+  EXPECT_EQ(f.model.document().emptyWeight, 1200);
 }
 
 // A list kept alone, then its whole module in the same edit: undo and redo still give each
 // state back exactly.
 TEST_F(HistoryTest, ListsKeptAloneSwapBackWithTheirModule) {
-  Module& m = f.model.document.module[0];
+  Module& m = testing::arranged(f.model).module[0];
   const std::string before = formatWld(m);
   const std::size_t instances = m.instances.size();
   {
@@ -187,7 +188,7 @@ TEST_F(HistoryTest, ListsKeptAloneSwapBackWithTheirModule) {
 // Some polygons kept one by one with the list's length: changed ones swap back, appended ones go
 // and come again, and a whole list kept after them still is.
 TEST_F(HistoryTest, PolygonsKeptOneByOneSwapBackWithTheAppendedCount) {
-  Module& m = f.model.document.module[0];
+  Module& m = testing::arranged(f.model).module[0];
   m.polygons.resize(4, m.polygons.front());
   for (int i = 0; i < 4; ++i) m.polygons[i].colour[0] = static_cast<float>(i) / 8;
   const std::string before = formatWld(m);
@@ -220,7 +221,7 @@ TEST_F(HistoryTest, PolygonsKeptOneByOneSwapBackWithTheAppendedCount) {
 // the first of them (a part it held already is not kept again, one it did not is added, and so
 // are other polygons of a list it holds some of) and undo and redo give back each end exactly.
 TEST_F(HistoryTest, EditsThatContinueTheNewestStepJoinIt) {
-  std::vector<Polygon>& fin = f.model.document.module[1].polygons;
+  std::vector<Polygon>& fin = testing::arranged(f.model).module[1].polygons;
   fin.push_back(fin.front());
   const std::string before = saved();
   const auto nudge = [&](std::int64_t at, const std::function<void(Edit&)>& also) {
@@ -242,7 +243,7 @@ TEST_F(HistoryTest, EditsThatContinueTheNewestStepJoinIt) {
   nudge(6500, [](Edit& e) { e.vertices(1)[0].x += 1; });
   ASSERT_EQ(f.editor.history.size(), 1u);
   EXPECT_EQ(f.editor.history.step(0).parts.size(), 4u);
-  EXPECT_EQ(f.model.document.module[0].instances[1].location[0], 7);
+  EXPECT_EQ(f.model.document().module[0].instances[1].location[0], 7);
   const std::string after = saved();
   ASSERT_TRUE(f.editor.history.undo(f.model));
   EXPECT_EQ(saved(), before);
@@ -324,7 +325,7 @@ TEST_F(HistoryTest, ArrangedModulesSwapBackWithWhatWasKeptAroundThem) {
     arrange(edit);
     edit.commit();
   }
-  const Document& d = f.model.document;
+  const Document& d = f.model.document();
   ASSERT_EQ(d.wldfiles, 3);
   EXPECT_EQ(d.module[0].filename, "meshes\\fin.wld");
   EXPECT_EQ(d.module[0].instances.size(), 3u);
@@ -391,7 +392,7 @@ TEST_F(HistoryTest, EachModulesStatusMovesWithItThroughARearrangementAndItsUndo)
   const auto status = [&](int m) {
     return std::pair(f.model.status.module[m].fileTime, f.model.status.module[m].modified);
   };
-  ASSERT_EQ(f.model.document.module[0].filename, "meshes\\fin.wld");
+  ASSERT_EQ(f.model.document().module[0].filename, "meshes\\fin.wld");
   EXPECT_EQ(status(0), std::pair(finTime, true));
   EXPECT_EQ(status(1), std::pair(hullTime, false));
   ASSERT_TRUE(f.editor.history.undo(f.model));
@@ -403,7 +404,7 @@ TEST_F(HistoryTest, EachModulesStatusMovesWithItThroughARearrangementAndItsUndo)
   ASSERT_TRUE(f.editor.history.undo(f.model));
 
   ASSERT_EQ(issueCommand(f.editor, cmd::save), CommandOutcome::done);
-  EXPECT_EQ(f.read("meshes/fin.wld"), formatWld(f.model.document.module[1]));
+  EXPECT_EQ(f.read("meshes/fin.wld"), formatWld(f.model.document().module[1]));
   EXPECT_FALSE(f.model.status.module[1].modified);
   EXPECT_EQ(f.read("meshes/hull.wld"), hullFile);
   EXPECT_EQ(std::filesystem::last_write_time(hullPath), hullWritten) << "the hull is not written";
@@ -442,12 +443,12 @@ TEST_F(HistoryTest, AnEditThatLeavesANumberThatIsNotFiniteIsRolledBackAndSaysWhy
        "changed nothing."},
       {"Lights",
        [](Edit& e, Model& m) {
-         e.part(m.document.lightCount, contentChanges) = 1;
-         e.part(m.document.lights, contentChanges)[0].position[0] = inf;
+         e.part(m.document().lightCount, contentChanges) = 1;
+         e.part(m.document().lights, contentChanges)[0].position[0] = inf;
        },
        "The light positions would not be finite numbers. Lights changed nothing."},
       {"Equipment",
-       [](Edit& e, Model& m) { e.moduleValue(1, m.document.module[1].component).cost = nan; },
+       [](Edit& e, Model& m) { e.moduleValue(1, m.document().module[1].component).cost = nan; },
        "The equipment values of meshes\\fin.wld would not be finite numbers. Equipment changed "
        "nothing."},
       {"Skeleton",
@@ -465,8 +466,8 @@ TEST_F(HistoryTest, AnEditThatLeavesANumberThatIsNotFiniteIsRolledBackAndSaysWhy
        "meshes\\fin.wld and the connector ends would not be finite numbers. Document changed "
        "nothing."},
   };
-  const std::string hull = formatWld(f.model.document.module[0]);
-  const std::string fin = formatWld(f.model.document.module[1]);
+  const std::string hull = formatWld(f.model.document().module[0]);
+  const std::string fin = formatWld(f.model.document().module[1]);
   const std::string assembly = formatAssembly(f.model, false).bytes;
   const Selection selected = f.model.selection;
   for (const auto& c : cases) {
@@ -480,10 +481,10 @@ TEST_F(HistoryTest, AnEditThatLeavesANumberThatIsNotFiniteIsRolledBackAndSaysWhy
     EXPECT_TRUE(edit.refused());
     EXPECT_EQ(f.editor.history.takeRefusal(), c.message);
     EXPECT_EQ(f.editor.history.takeRefusal(), "") << "taken once";
-    EXPECT_EQ(formatWld(f.model.document.module[0]), hull) << c.name;
-    EXPECT_EQ(formatWld(f.model.document.module[1]), fin) << c.name;
+    EXPECT_EQ(formatWld(f.model.document().module[0]), hull) << c.name;
+    EXPECT_EQ(formatWld(f.model.document().module[1]), fin) << c.name;
     EXPECT_EQ(formatAssembly(f.model, false).bytes, assembly) << c.name;
-    EXPECT_EQ(f.model.document.lightCount, 0);
+    EXPECT_EQ(f.model.document().lightCount, 0);
     EXPECT_EQ(f.model.motion.skeletonOffset[1], 0);
     EXPECT_FALSE(f.model.status.module[0].modified) << c.name;
     EXPECT_FALSE(f.model.status.documentModified) << c.name;
@@ -496,7 +497,7 @@ TEST_F(HistoryTest, AnEditThatLeavesANumberThatIsNotFiniteIsRolledBackAndSaysWhy
 // Only what an edit adds counts: numbers a file already held (or an earlier edit moved about)
 // do not refuse an edit that leaves no more of them.
 TEST_F(HistoryTest, NumbersNotFiniteBeforeTheEditDoNotRefuseIt) {
-  Document& d = f.model.document;
+  Document& d = testing::arranged(f.model);
   d.module[0].polygons[0].colour[3] = nan;
   d.module[1].vertices[2].z = inf;
   const auto run = [&](const char* name, const std::function<void(Edit&)>& change) {

@@ -11,6 +11,7 @@
 #include "editor/pointer_edits.hpp"
 #include "formats/wld.hpp"
 #include "model/geometry.hpp"
+#include "support/arranged.hpp"
 #include "support/view_fixture.hpp"
 
 namespace tessarim {
@@ -22,7 +23,7 @@ using Texels = std::array<Texel, 4>;
 // polygon 1 turned a quarter and apart, so that their shared edge does not meet on the canvas.
 struct CanvasTest : testing::ViewFixture {
   CanvasTest() {
-    Module& hull = model.document.module[0];
+    Module& hull = testing::arranged(model).module[0];
     hull.canvasWidth = hull.canvasHeight = 256;
     hull.polygons[0].texels = {Texel{0.1f, 0.3f}, Texel{0.1f, 0.1f}, Texel{0.3f, 0.1f},
                                Texel{0.3f, 0.3f}};
@@ -32,7 +33,9 @@ struct CanvasTest : testing::ViewFixture {
     select(0, 0, 0);
     frame();
   }
-  Texels& texels(int polygon) { return model.document.module[0].polygons[polygon].texels; }
+  Texels& texels(int polygon) {
+    return testing::arranged(model).module[0].polygons[polygon].texels;
+  }
   // Where a texel lies on the screen in the texel view.
   Vec3 screenOfTexel(Texel t) {
     const Camera& c = editor.frame.camera;
@@ -67,7 +70,7 @@ TEST_F(CanvasTest, ArrowKeysMoveTheTexelsByTheCanvasStep) {
   }
   expectTexels(texels(0), expected, "moved");
   EXPECT_FALSE(editor.editing.sourceEdgeSet);
-  EXPECT_EQ(model.document.module[0].instances[0].location[0], -4) << "the instance stays";
+  EXPECT_EQ(model.document().module[0].instances[0].location[0], -4) << "the instance stays";
 
   // A polygon selection moves together.
   model.selection.currentPolygon = -2;
@@ -84,7 +87,7 @@ TEST_F(CanvasTest, ArrowKeysMoveTheTexelsByTheCanvasStep) {
 
 // A held arrow or turn key on the canvas is one step, which Undo Edit takes back whole.
 TEST_F(CanvasTest, AHeldKeyMovesOrTurnsTheTexelsInOneStep) {
-  const std::string before = formatWld(model.document.module[0]);
+  const std::string before = formatWld(model.document().module[0]);
   for (const KeyModifiers held : {KeyModifiers{}, KeyModifiers{true, false, false}}) {
     const ViewKey key = held.ctrl ? ViewKey::keypad0 : ViewKey::right;
     for (int repeat = 0; repeat < 20; ++repeat) {
@@ -97,19 +100,20 @@ TEST_F(CanvasTest, AHeldKeyMovesOrTurnsTheTexelsInOneStep) {
   EXPECT_EQ(editor.history.step(1).name, "Turn Texels");
   issueCommand(editor, cmd::undoEdit);
   issueCommand(editor, cmd::undoEdit);
-  EXPECT_EQ(formatWld(model.document.module[0]), before);
+  EXPECT_EQ(formatWld(model.document().module[0]), before);
 }
 
 TEST_F(CanvasTest, KeypadKeysTurnTheTexelsWithAModifier) {
-  Module expected = model.document.module[0];
+  Module expected = model.document().module[0];
   model.status.module[0].modified = false;
-  rotatePolygonTexels(expected, 0, 0, -0.2617994f, true);
+  rotatePolygonTexels(canvasOf(expected, 0), expected.polygons, 0, 0, -0.2617994f, true);
   viewKeyDown(editor, ViewKey::keypad0, {});  // no modifier: nothing
   EXPECT_FALSE(model.status.module[0].modified);
   viewKeyDown(editor, ViewKey::keypad0, {true, false, false});
   expectTexels(texels(0), expected.polygons[0].texels, "turned -15 degrees");
   EXPECT_TRUE(model.status.module[0].modified) << "the mesh's file lacks the turn";
-  rotatePolygonTexels(expected, 0, 0, 0.0031415927f * editor.frame.camera.texelZoom, true);
+  rotatePolygonTexels(canvasOf(expected, 0), expected.polygons, 0, 0,
+                      0.0031415927f * editor.frame.camera.texelZoom, true);
   viewKeyDown(editor, ViewKey::keypadDecimal, {false, false, true});
   expectTexels(texels(0), expected.polygons[0].texels, "turned a fine step");
 }

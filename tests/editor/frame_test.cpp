@@ -9,6 +9,7 @@
 #include "editor/pointer_edits.hpp"
 #include "model/geometry.hpp"
 #include "model/model.hpp"
+#include "support/arranged.hpp"
 #include "support/temp_repo.hpp"
 
 namespace tessarim {
@@ -24,16 +25,16 @@ struct FrameFixture : ::testing::Test {
   // An assembly of one 2-unit square module (scale class 0: kilometres) placed at x = 3.
   FrameFixture() {
     Model& m = repo.model;
-    m.document.kind = DocumentKind::asmfile;
-    m.document.documentPath = "ships\\a.asm";
-    m.document.wldfiles = 1;
-    m.document.module[0].vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    testing::arranged(m).kind = DocumentKind::asmfile;
+    testing::arranged(m).documentPath = "ships\\a.asm";
+    testing::arranged(m).wldfiles = 1;
+    testing::arranged(m).module[0].vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
     Polygon p;
     p.sides = 4;
     p.vertexIndex = {0, 1, 2, 3};
-    m.document.module[0].polygons = {p};
-    m.document.module[0].instances.resize(1);
-    m.document.module[0].instances[0].location = {3, 0, 0};
+    testing::arranged(m).module[0].polygons = {p};
+    testing::arranged(m).module[0].instances.resize(1);
+    testing::arranged(m).module[0].instances[0].location = {3, 0, 0};
     m.status.geometryDirty = true;
     initMenuState(editor);
   }
@@ -114,11 +115,11 @@ TEST_F(FrameFixture, ALeftDragTurnsTheSceneAndResetTurnsItBack) {
 // The drag is an edit made where the pointer moves, one step from press to release.
 TEST_F(FrameFixture, AShiftDragInTheTexelViewTurnsTheShownTexels) {
   Model& m = repo.model;
-  Polygon& p = m.document.module[0].polygons[0];
+  Polygon& p = testing::arranged(m).module[0].polygons[0];
   p.texels = {Texel{0, 0}, Texel{0, 0.5f}, Texel{0.5f, 0.5f}, Texel{0.5f, 0}};
   p.texels2 = {Texel{0.1f, 0.1f}, Texel{0.1f, 0.2f}, Texel{0.2f, 0.2f}, Texel{0.2f, 0.1f}};
-  m.document.module[0].canvasWidth = m.document.module[0].canvasHeight = 256;
-  m.document.module[0].canvasWidth2 = m.document.module[0].canvasHeight2 = 256;
+  testing::arranged(m).module[0].canvasWidth = testing::arranged(m).module[0].canvasHeight = 256;
+  testing::arranged(m).module[0].canvasWidth2 = testing::arranged(m).module[0].canvasHeight2 = 256;
   m.settings.view.texelView = true;
   m.selection.currentModule = 0;
   m.selection.currentInstance = 0;
@@ -130,30 +131,31 @@ TEST_F(FrameFixture, AShiftDragInTheTexelViewTurnsTheShownTexels) {
   } cases[] = {{false, 0, -1}, {true, 0, 0}, {true, 4, 1}};
   for (const Case& c : cases) {
     m.settings.view.texelMapIndex = static_cast<std::uint8_t>(c.mapIndex);
-    Module expected = m.document.module[0];
+    Module expected = m.document().module[0];
     if (c.set >= 0)
-      rotatePolygonTexels(expected, c.set, 0, 12 * frame.camera.texelZoom * 0.03141593f, true);
+      rotatePolygonTexels(canvasOf(expected, c.set), expected.polygons, c.set, 0,
+                          12 * frame.camera.texelZoom * 0.03141593f, true);
     m.status.module[0].modified = false;
     const KeyModifiers held{false, c.shift, false};
     pointerPressed(editor, PointerButton::left, 100, 100, held);
     pointerMovedTo(editor, 112, 100, held);
     pointerReleased(editor, PointerButton::left, 112, 100, held);
     move();
-    const Polygon& turned = m.document.module[0].polygons[0];
+    const Polygon& turned = m.document().module[0].polygons[0];
     for (int k = 0; k < 4; ++k) {
       EXPECT_EQ(turned.texels[k].u, expected.polygons[0].texels[k].u) << c.mapIndex << c.shift;
       EXPECT_EQ(turned.texels2[k].v, expected.polygons[0].texels2[k].v) << c.mapIndex << c.shift;
     }
     EXPECT_EQ(m.status.module[0].modified, c.set >= 0);
   }
-  EXPECT_NE(m.document.module[0].polygons[0].texels[2].u, 0.5f) << "the turns happened";
+  EXPECT_NE(m.document().module[0].polygons[0].texels[2].u, 0.5f) << "the turns happened";
 
   // Two drags, two steps: undoing both gives the texels back exactly.
   ASSERT_EQ(editor.history.size(), 2u);
   editor.history.undo(m);
   editor.history.undo(m);
-  EXPECT_EQ(m.document.module[0].polygons[0].texels[2].u, 0.5f);
-  EXPECT_EQ(m.document.module[0].polygons[0].texels2[2].v, 0.2f);
+  EXPECT_EQ(m.document().module[0].polygons[0].texels[2].u, 0.5f);
+  EXPECT_EQ(m.document().module[0].polygons[0].texels2[2].v, 0.2f);
 }
 
 TEST_F(FrameFixture, TheBlinkClockIsAOneSecondTriangleWave) {
@@ -166,7 +168,7 @@ TEST_F(FrameFixture, TheBlinkClockIsAOneSecondTriangleWave) {
 
 // The clocks the drawing reads advance here, by the frame's time, not by how often it is drawn.
 TEST_F(FrameFixture, TheFlickerAndTheConnectorMarkStepWithTheFrameTime) {
-  repo.model.document.connectors.resize(3);
+  testing::arranged(repo.model).connectors.resize(3);
   move(0.02f);
   EXPECT_FALSE(frame.flicker);
   EXPECT_EQ(frame.connectorIndex, 0);
@@ -187,10 +189,10 @@ TEST_F(FrameFixture, TheFlickerAndTheConnectorMarkStepWithTheFrameTime) {
 }
 
 TEST_F(FrameFixture, LightsStepTheirActiveBitWhenThePhasePassesTheInterval) {
-  repo.model.document.lightCount = 1;
-  repo.model.document.lights[0].secondsPerCycle = 1;
-  const Light stored = repo.model.document.lights[0];
-  frame.poses.fit(repo.model.document);
+  testing::arranged(repo.model).lightCount = 1;
+  testing::arranged(repo.model).lights[0].secondsPerCycle = 1;
+  const Light stored = repo.model.document().lights[0];
+  frame.poses.fit(repo.model.document());
   frame.poses.lights[0].cursor = 1;
   const LightPose& light = frame.poses.lights[0];
   move(0.02f);  // phase 0.64
@@ -201,7 +203,7 @@ TEST_F(FrameFixture, LightsStepTheirActiveBitWhenThePhasePassesTheInterval) {
   repo.model.settings.view.animateLights = false;
   move(1);
   EXPECT_NEAR(light.phase, 0.28f, 1e-5);
-  EXPECT_EQ(repo.model.document.lights[0], stored) << "the sequence runs beside the document";
+  EXPECT_EQ(repo.model.document().lights[0], stored) << "the sequence runs beside the document";
 }
 
 TEST_F(FrameFixture, SlidersSetValuesAndCaptionsWhileTheirSwitchesAreOn) {

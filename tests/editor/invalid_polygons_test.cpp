@@ -11,6 +11,7 @@
 #include "editor/keyboard_edits.hpp"
 #include "editor/lifecycle.hpp"
 #include "formats/wld.hpp"
+#include "support/arranged.hpp"
 #include "support/editor_fixture.hpp"
 #include "support/saved_bytes.hpp"
 #include "support/view_fixture.hpp"
@@ -26,7 +27,7 @@ const std::string removedOne =
 // that rounding the coordinates puts them on the near ones.
 struct InvalidPolygons : testing::ViewFixture {
   InvalidPolygons() {
-    Module& hull = model.document.module[0];
+    Module& hull = testing::arranged(model).module[0];
     hull.vertices[4] = {0.3f, 1, 0};
     hull.vertices[5] = {0.3f, -1, 0};
     select(0, 0);
@@ -41,8 +42,8 @@ struct InvalidPolygons : testing::ViewFixture {
     repo.ui.modifiersPresses.push_back({ModifiersButton::accept, values});
     ASSERT_EQ(issueCommand(editor, cmd::modifiers), CommandOutcome::done);
   }
-  const Module& hull() const { return model.document.module[0]; }
-  const Module& fin() const { return model.document.module[1]; }
+  const Module& hull() const { return model.document().module[0]; }
+  const Module& fin() const { return model.document().module[1]; }
   const ModuleStatus& status(int index) const { return model.status.module[index]; }
 };
 
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Actions, AfterAnAction, ::testing::ValuesIn(actions), [
 // The frame step only reads: a polygon without a normal that no edit made stays in its module,
 // undrawn, until an edit keeps that module. Edits of other modules do not read it.
 TEST_F(InvalidPolygons, OnlyTheModulesAnEditKeptAreRead) {
-  model.document.module[1].polygons.push_back(quad({0, 0, 1, 2}));
+  testing::arranged(model).module[1].polygons.push_back(quad({0, 0, 1, 2}));
   noteChanges(model, Change::geometry);
   const testing::SavedBytes before = testing::savedBytes(model);
   frame();
@@ -169,7 +170,7 @@ TEST(InvalidPolygonsOnReading, OpeningAMeshRemovesThem) {
   ASSERT_TRUE(openDocument(f.editor, f.none));
   ASSERT_EQ(f.ui.boxes.size(), 1u);
   EXPECT_EQ(f.ui.boxes[0].text, removedOne);
-  const Module& mesh = f.model.document.module[0];
+  const Module& mesh = f.model.document().module[0];
   ASSERT_EQ(mesh.polygons.size(), 1u);
   EXPECT_EQ(mesh.polygons[0].vertexIndex[2], 2u);
   EXPECT_TRUE(f.model.status.module[0].modified);
@@ -187,7 +188,7 @@ TEST(InvalidPolygonsOnReading, AMeshChangedOutsideLosesThemWithTheHistory) {
   timerTick(f.editor);
   ASSERT_FALSE(f.ui.boxes.empty());
   EXPECT_EQ(f.ui.boxes.back().text, removedOne);
-  EXPECT_EQ(f.model.document.module[1].polygons.size(), 1u);
+  EXPECT_EQ(f.model.document().module[1].polygons.size(), 1u);
   EXPECT_TRUE(f.model.status.module[1].modified);
   EXPECT_FALSE(f.editor.history.canUndo());
 }

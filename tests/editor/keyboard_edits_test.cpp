@@ -12,6 +12,7 @@
 #include "equipment/motion.hpp"
 #include "formats/assembly.hpp"
 #include "model/instance_types.hpp"
+#include "support/arranged.hpp"
 #include "support/view_fixture.hpp"
 
 namespace tessarim {
@@ -22,8 +23,8 @@ constexpr KeyModifiers none{}, ctrl{true, false, false}, alt{false, false, true}
 
 struct KeyboardTest : testing::ViewFixture {
   KeyboardTest() { select(0, 1); }
-  Instance& hull(int i) { return model.document.module[0].instances[i]; }
-  Instance& fin() { return model.document.module[1].instances[0]; }
+  Instance& hull(int i) { return testing::arranged(model).module[0].instances[i]; }
+  Instance& fin() { return testing::arranged(model).module[1].instances[0]; }
   int step() const { return instanceMoveStep(editor.frame.camera.eyeDistance); }
   std::string saved() { return formatAssembly(model, false).bytes; }
 };
@@ -192,12 +193,12 @@ TEST_F(KeyboardTest, AnotherKeySelectionActionOrAPauseStartsANewStep) {
 
 TEST_F(KeyboardTest, KeysThatDoNotApplyDoNothing) {
   // A single mesh: nothing to nudge.
-  model.document.kind = DocumentKind::wldfile;
+  testing::arranged(model).kind = DocumentKind::wldfile;
   select(0, 0);
   viewKeyDown(editor, ViewKey::left, none);
   EXPECT_EQ(hull(0).location, (std::array<float, 3>{-4, 0, 0}));
   // An instance that is no longer there (after a delete or a revert).
-  model.document.kind = DocumentKind::asmfile;
+  testing::arranged(model).kind = DocumentKind::asmfile;
   select(0, 7);
   viewKeyDown(editor, ViewKey::left, none);
   select(5, 0);
@@ -244,15 +245,15 @@ TEST_F(KeyboardTest, ABrowsedGroupMovesWithItsExtentsAndTurnsAQuarterAboutItsCen
   for (int k = 0; k < 3; ++k) viewKeyDown(editor, ViewKey::keypad0, ctrl);
   EXPECT_EQ(hull(0).location, (std::array<float, 3>{-4, 1, 0})) << "four quarters: back";
 
-  model.document.kind = DocumentKind::ctyfile;  // a city's buildings turn in place
+  testing::arranged(model).kind = DocumentKind::ctyfile;  // a city's buildings turn in place
   viewKeyDown(editor, ViewKey::keypadDecimal, alt);
   EXPECT_EQ(hull(0).location, (std::array<float, 3>{-4, 1, 0}));
   EXPECT_NEAR(hull(0).orientation[2], snapAngle(4 * 1.5707964f, -degree, degree), 1e-5f);
 }
 
 TEST_F(KeyboardTest, ListedInstancesMoveOneUnitOfTheCoarsestModule) {
-  model.document.module[0].scaleClass = 8;  // 1 foot
-  model.document.module[1].scaleClass = 3;  // smaller units
+  testing::arranged(model).module[0].scaleClass = 8;  // 1 foot
+  testing::arranged(model).module[1].scaleClass = 3;  // smaller units
   model.selection.selectedInstances = {{0, 0}, {1, 0}};
   model.selection.currentModule = model.selection.currentInstance = -2;
   viewKeyDown(editor, ViewKey::right, none);

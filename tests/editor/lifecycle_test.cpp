@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <new>
 
 #include "commands/command_numbers.hpp"
 #include "commands/dispatch.hpp"
@@ -11,7 +12,10 @@
 #include "editing/edit_history.hpp"
 #include "editor/status_text.hpp"
 #include "formats/file_io.hpp"
+#include "model/document_read.hpp"
+#include "support/arranged.hpp"
 #include "support/editor_fixture.hpp"
+#include "support/saved_bytes.hpp"
 
 namespace tessarim {
 namespace {
@@ -52,19 +56,60 @@ TEST(StartEditor, ReadsSettingsAndOpensTheQuotedCommandLineDocument) {
 
   ASSERT_TRUE(startEditor(f.editor, "\"" + f.host("ships/boat.asm") + "\" ignored"));
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(f.root));
-  EXPECT_TRUE(isAssembly(f.model.document));
-  EXPECT_EQ(f.model.document.documentPath, "ships\\boat.asm");
+  EXPECT_TRUE(isAssembly(f.model.document()));
+  EXPECT_EQ(f.model.document().documentPath, "ships\\boat.asm");
   EXPECT_EQ(f.editor.user.backgroundColor, 0x123456u);
   EXPECT_EQ(f.editor.user.sunlightColor, 0xFFFFFFu);
   EXPECT_EQ(f.editor.tracks, 40u);
   EXPECT_EQ(f.editor.history.limit(), std::size_t{64} << 20);
 
   openStartupDocument(f.editor);
-  EXPECT_EQ(f.model.document.wldfiles, 2);
+  EXPECT_EQ(f.model.document().wldfiles, 2);
   EXPECT_EQ(windowTitleFor(f.editor.model()), "Tessarim - ships\\boat.asm");
   ASSERT_EQ(f.editor.recent.wld.entries.size(), 2u);
   EXPECT_EQ(f.editor.recent.wld.entries[0].name, "meshes\\hull.wld");
   EXPECT_EQ(f.editor.recent.asmList.entries.at(0).name, "ships\\boat.asm");
+}
+
+// A document is read into a model of its own: whatever the read did before it failed, the open
+// document, its file status and selection are as they were; a refused read is installed (no
+// document is open then).
+TEST(ReadInPlace, AReadThatRunsOutOfMemoryLeavesTheOpenDocumentUntouched) {
+  EditorFixture f;
+  f.model.selection.currentModule = 0;
+  ASSERT_EQ(readInPlace(f.editor, "ships\\boat.asm",
+                        [&](DocumentRead& read) {
+                          read.document().documentPath = "ships\\boat.asm";
+                          read.document().kind = DocumentKind::asmfile;
+                          return readDocumentFile(f.editor, read);
+                        }),
+            ReadOutcome::read);
+  testing::arranged(f.model).module[0].instances[1].location = {9, 9, 9};  // an unsaved edit
+  f.model.status.documentModified = true;
+  const testing::SavedBytes before = testing::savedBytes(f.model);
+  const Selection selection = f.model.selection;
+  f.ui.boxes.clear();
+
+  const ReadOutcome outcome = readInPlace(f.editor, "ships\\huge.asm", [](DocumentRead& read) {
+    read.document().wldfiles = 0;
+    read.document().module[0].instances.clear();
+    throw std::bad_alloc{};
+    return true;
+  });
+  EXPECT_EQ(outcome, ReadOutcome::outOfMemory);
+  EXPECT_EQ(testing::savedBytes(f.model), before);
+  EXPECT_TRUE(f.model.status.documentModified);
+  EXPECT_EQ(f.model.selection.currentModule, selection.currentModule);
+  ASSERT_EQ(f.ui.boxes.size(), 1u);
+
+  EXPECT_EQ(readInPlace(f.editor, "ships\\boat.asm",
+                        [](DocumentRead& read) {
+                          read.document().wldfiles = 0;
+                          return false;
+                        }),
+            ReadOutcome::refused);
+  EXPECT_EQ(f.model.document().wldfiles, 0);
+  EXPECT_FALSE(f.model.status.documentModified);
 }
 
 TEST(OpenRecent, AFailedMeshEntryIsRemovedAndACityIdOpensACity) {
@@ -76,11 +121,11 @@ TEST(OpenRecent, AFailedMeshEntryIsRemovedAndACityIdOpensACity) {
   ASSERT_EQ(f.editor.recent.wld.entries.size(), 1u);
   EXPECT_EQ(f.editor.recent.wld.entries[0].name, "meshes\\hull.wld");
   EXPECT_EQ(f.store.readString(recentKey, "MRU\\WLD0"), "meshes\\hull.wld");
-  EXPECT_EQ(f.model.document.wldfiles, 0);
+  EXPECT_EQ(f.model.document().wldfiles, 0);
   EXPECT_EQ(f.ui.boxes.at(0).caption, "File not loaded!");
 
   EXPECT_TRUE(openRecent(f.editor, f.editor.recent.wld.entries[0].commandId));
-  EXPECT_EQ(f.model.document.wldfiles, 1);
+  EXPECT_EQ(f.model.document().wldfiles, 1);
   EXPECT_EQ(windowTitleFor(f.editor.model()), "Tessarim - meshes\\hull.wld");
 
   // A city made here, then listed under the same name in the assembly list too.
@@ -90,11 +135,11 @@ TEST(OpenRecent, AFailedMeshEntryIsRemovedAndACityIdOpensACity) {
   ASSERT_TRUE(newDocument(f.editor, f.none));
   addRecent(f.editor, cmd::recentAsmFirst, "towns\\t.cty", false);
   ASSERT_TRUE(closeDocument(f.editor, f.none));
-  f.model.document.kind = DocumentKind::wldfile;
+  testing::arranged(f.model).kind = DocumentKind::wldfile;
   EXPECT_TRUE(openRecent(f.editor, f.editor.recent.cty.entries[0].commandId));
-  EXPECT_TRUE(isCity(f.model.document));
-  EXPECT_FALSE(isAssembly(f.model.document));
-  EXPECT_EQ(f.model.selection.currentModule, f.model.document.wldfiles - 1);
+  EXPECT_TRUE(isCity(f.model.document()));
+  EXPECT_FALSE(isAssembly(f.model.document()));
+  EXPECT_EQ(f.model.selection.currentModule, f.model.document().wldfiles - 1);
 }
 
 TEST(OutsideChanges, ModuleChangedElsewhereIsReadAgainOnTheNextTickWithoutFocus) {
@@ -106,12 +151,12 @@ TEST(OutsideChanges, ModuleChangedElsewhereIsReadAgainOnTheNextTickWithoutFocus)
   f.touch("meshes/fin.wld", testing::triangleWld(9));
   f.editor.window.hasFocus = true;
   timerTick(f.editor);  // with the focus, the check waits
-  EXPECT_EQ(f.model.document.module[1].vertices[0].x, 5);
+  EXPECT_EQ(f.model.document().module[1].vertices[0].x, 5);
 
   f.editor.window.hasFocus = false;
   timerTick(f.editor);
-  EXPECT_EQ(f.model.document.module[1].vertices[0].x, 9);
-  EXPECT_EQ(f.model.document.module[1].instances.size(), 1u);
+  EXPECT_EQ(f.model.document().module[1].vertices[0].x, 9);
+  EXPECT_EQ(f.model.document().module[1].instances.size(), 1u);
   EXPECT_TRUE(f.model.status.geometryDirty);
   EXPECT_TRUE(f.ui.boxes.empty());  // nothing unsaved was lost
 
@@ -124,7 +169,7 @@ TEST(OutsideChanges, ModuleChangedElsewhereIsReadAgainOnTheNextTickWithoutFocus)
             "Any unsaved changes to that file have been lost.");
   EXPECT_EQ(f.ui.boxes[0].caption, "Modification Detected");
   EXPECT_EQ(f.ui.boxes[0].icon, MessageIcon::information);
-  EXPECT_EQ(f.model.document.module[1].vertices[0].x, 11);
+  EXPECT_EQ(f.model.document().module[1].vertices[0].x, 11);
 }
 
 // The file times and marks go with their modules when the table is rearranged: a file changed
@@ -152,9 +197,9 @@ TEST(OutsideChanges, AChangedFileIsNoticedAfterItsModuleMoved) {
 
   f.touch("meshes/fin.wld", testing::triangleWld(9));
   timerTick(f.editor);
-  ASSERT_EQ(f.model.document.module[0].filename, "meshes\\fin.wld");
-  EXPECT_EQ(f.model.document.module[0].vertices[0].x, 9);
-  EXPECT_EQ(f.model.document.module[1].vertices[0].x, 0);
+  ASSERT_EQ(f.model.document().module[0].filename, "meshes\\fin.wld");
+  EXPECT_EQ(f.model.document().module[0].vertices[0].x, 9);
+  EXPECT_EQ(f.model.document().module[1].vertices[0].x, 0);
   EXPECT_FALSE(f.editor.history.canUndo());
   ASSERT_EQ(f.ui.boxes.size(), 1u);
   EXPECT_EQ(f.ui.boxes[0].text,
@@ -172,22 +217,22 @@ TEST(OutsideChanges, LiveUpdatesDropAMissingMapButLeaveANameOutsideTheRepository
   f.model.settings.view.liveUpdates = true;
   f.model.status.modulesReloaded = false;
   f.model.selection.currentModule = 0;
-  f.model.document.module[0].maps[lightfile] = "..\\elsewhere\\light.png";
+  testing::arranged(f.model).module[0].maps[lightfile] = "..\\elsewhere\\light.png";
   f.write("textures/gone.png", "pixels");
   f.ui.openResults.push_back({f.host("textures/gone.png")});
   ASSERT_EQ(issueCommand(f.editor, cmd::assignBaseMap), CommandOutcome::done);
-  ASSERT_EQ(f.model.document.module[0].maps[textfile], "textures\\gone.png");
+  ASSERT_EQ(f.model.document().module[0].maps[textfile], "textures\\gone.png");
   ASSERT_TRUE(f.editor.history.canUndo());
   f.model.status.module[0].modified = false;
   f.model.status.documentModified = false;
   f.model.status.texturesLoaded = true;
 
   checkOutsideChanges(f.editor);
-  EXPECT_EQ(f.model.document.module[0].maps[textfile], "textures\\gone.png") << "still there";
+  EXPECT_EQ(f.model.document().module[0].maps[textfile], "textures\\gone.png") << "still there";
   std::filesystem::remove(f.host("textures/gone.png"));
   checkOutsideChanges(f.editor);
-  EXPECT_EQ(f.model.document.module[0].maps[textfile], "");
-  EXPECT_EQ(f.model.document.module[0].maps[lightfile], "..\\elsewhere\\light.png");
+  EXPECT_EQ(f.model.document().module[0].maps[textfile], "");
+  EXPECT_EQ(f.model.document().module[0].maps[lightfile], "..\\elsewhere\\light.png");
   EXPECT_TRUE(f.model.status.module[0].modified);
   EXPECT_TRUE(f.model.status.documentModified);
   EXPECT_FALSE(f.model.status.texturesLoaded);
@@ -199,18 +244,18 @@ TEST(OutsideChanges, DocumentChangedElsewhereIsReadAgainAndABusyEditorWaits) {
   EditorFixture f;
   f.ui.openResults.push_back({f.host("ships/boat.asm")});
   ASSERT_TRUE(openDocument(f.editor, f.none));
-  f.model.document.module[0].instances.pop_back();
+  testing::arranged(f.model).module[0].instances.pop_back();
   f.model.status.documentModified = true;
   f.touch("ships/boat.asm", f.read("ships/boat.asm"));
 
   f.editor.window.busy = true;
   checkOutsideChanges(f.editor);
-  EXPECT_EQ(f.model.document.module[0].instances.size(), 1u);
+  EXPECT_EQ(f.model.document().module[0].instances.size(), 1u);
   f.editor.window.busy = false;
 
   focusChanged(f.editor, true);  // gaining the focus checks too
   EXPECT_TRUE(f.editor.window.hasFocus);
-  EXPECT_EQ(f.model.document.module[0].instances.size(), 2u);
+  EXPECT_EQ(f.model.document().module[0].instances.size(), 2u);
   ASSERT_EQ(f.ui.boxes.size(), 1u);
   EXPECT_EQ(f.ui.boxes[0].text,
             "The following file has been modified outside of TESSARIM...\n\nships\\boat.asm\n\n"

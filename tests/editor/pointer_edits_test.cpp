@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/instance_types.hpp"
+#include "support/arranged.hpp"
 #include "support/view_fixture.hpp"
 
 namespace tessarim {
@@ -91,8 +92,8 @@ TEST_F(PointerTest, RightClicksSelectInstancesCtrlCollectsThemShiftTakesTheirGro
   EXPECT_EQ(s().selectedInstances[0].instance, 0);
   EXPECT_EQ(s().selectedInstances[1].instance, 1);
 
-  model.document.module[0].instances[1].group = 7;
-  model.document.module[1].instances[0].group = 7;
+  testing::arranged(model).module[0].instances[1].group = 7;
+  testing::arranged(model).module[1].instances[0].group = 7;
   click(PointerButton::right, 1, 0, {0, 0, 0}, shift);
   EXPECT_EQ(s().currentGroup, 7);
   EXPECT_EQ(s().currentModule, -2);
@@ -110,14 +111,15 @@ TEST_F(PointerTest, RightClicksSelectInstancesCtrlCollectsThemShiftTakesTheirGro
 }
 
 TEST_F(PointerTest, TheNearerOfTwoOverlappingInstancesIsPicked) {
-  model.document.module[1].instances[0].location = {4, 0, 3};  // in front of hull instance 1
+  testing::arranged(model).module[1].instances[0].location = {4, 0,
+                                                              3};  // in front of hull instance 1
   frame();
   click(PointerButton::right, 0, 1, {1, 0, 0});
   EXPECT_EQ(s().currentModule, 1);
 }
 
 TEST_F(PointerTest, ARightClickOnAOneQuadHullMapShowsItsCornersAndKeepsTheSelection) {
-  model.document.module[1].instances[0].type = instance_type::hullMap;
+  testing::arranged(model).module[1].instances[0].type = instance_type::hullMap;
   select(0, 1);
   click(PointerButton::right, 1, 0, {0, 0, 0});
   ASSERT_EQ(repo.ui.boxes.size(), 1u);

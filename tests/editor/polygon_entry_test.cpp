@@ -8,6 +8,7 @@
 #include "commands/dispatch.hpp"
 #include "editor/keyboard_edits.hpp"
 #include "editor/pointer_edits.hpp"
+#include "support/arranged.hpp"
 #include "support/view_fixture.hpp"
 
 namespace tessarim {
@@ -28,7 +29,7 @@ struct PolygonEntryTest : testing::ViewFixture {
   void corner(Vec3 v) {
     for (const float value : {v.x, v.y, v.z}) field(std::to_string(value));
   }
-  const Module& hull() const { return model.document.module[0]; }
+  const Module& hull() const { return model.document().module[0]; }
   const ModuleStatus& status(int index) const { return model.status.module[index]; }
 };
 
@@ -105,8 +106,8 @@ TEST_F(PolygonEntryTest, ACornerMatchesAVertexWithinOneThousandthOnEveryAxis) {
 }
 
 TEST_F(PolygonEntryTest, ChangingAPolygonAndAcceptingAtOnceMovesItToTheEndUnchanged) {
-  model.document.module[0].polygons[0].colour = {0.1f, 0.2f, 0.3f, 0.4f};
-  model.document.module[0].polygons[0].smooth = 1;
+  testing::arranged(model).module[0].polygons[0].colour = {0.1f, 0.2f, 0.3f, 0.4f};
+  testing::arranged(model).module[0].polygons[0].smooth = 1;
   select(0, 0, 0);
   ASSERT_EQ(issueCommand(editor, cmd::changePolygon), CommandOutcome::done);
   EXPECT_EQ(editor.editing.entry.vertexIndex, 4);
@@ -174,7 +175,7 @@ TEST_F(PolygonEntryTest, ClicksOnTheGraphPaperPlaceCornersAtWholeUnitsAndTheEntr
 TEST_F(PolygonEntryTest, AnEntryWhoseModuleWentAwayEndsWithoutTouchingAnything) {
   startPolygonAdd(editor);
   field("3");
-  model.document.wldfiles = 0;  // as after a revert to an empty document
+  testing::arranged(model).wldfiles = 0;  // as after a revert to an empty document
   corner({1, 2, 3});
   EXPECT_FALSE(editor.editing.entryActive);
   EXPECT_EQ(editor.history.size(), 0u);

@@ -18,6 +18,7 @@
 #include "formats/assembly.hpp"
 #include "formats/component_file.hpp"
 #include "formats/wld.hpp"
+#include "support/arranged.hpp"
 #include "support/cli_run.hpp"
 #include "support/polygons.hpp"
 #include "support/saved_bytes.hpp"
@@ -36,7 +37,7 @@ using Saved = testing::SavedBytes;
 std::vector<float> numbers(const Model& model) {
   std::vector<float> n;
   const auto add = [&](const auto& values) { n.insert(n.end(), values.begin(), values.end()); };
-  const Document& d = model.document;
+  const Document& d = model.document();
   for (int m = 0; m < d.wldfiles; ++m) {
     for (const Vertex& v : d.module[m].vertices) add(std::array{v.x, v.y, v.z});
     for (const Polygon& p : d.module[m].polygons) {
@@ -88,14 +89,14 @@ struct Refusals : testing::MenuTest {
     lid.vertices = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
     lid.polygons = {testing::face({0, 1, 2})};
     lid.instances[0].location = lid.instances[0].endLocation = {5, 6, 7};
-    model.document.lightCount = 1;
-    model.document.lights[0].position = {10, 2, 3};
-    model.document.connectors.resize(1);
-    model.document.connectors[0].farEnd = {1, 1, 1};
+    testing::arranged(model).lightCount = 1;
+    testing::arranged(model).lights[0].position = {10, 2, 3};
+    testing::arranged(model).connectors.resize(1);
+    testing::arranged(model).connectors[0].farEnd = {1, 1, 1};
     editor.frame.camera.texelZoom = 1;
   }
 
-  Module& module(int index) { return model.document.module[index]; }
+  Module& module(int index) { return testing::arranged(model).module[index]; }
   ModuleStatus& status(int index) { return model.status.module[index]; }
 
   Saved saved() { return testing::savedBytes(model); }

@@ -8,6 +8,7 @@
 #include "editing/editing_state.hpp"
 #include "editor/frame.hpp"
 #include "model/model.hpp"
+#include "support/arranged.hpp"
 
 namespace tessarim {
 namespace {
@@ -20,9 +21,9 @@ std::vector<std::string> texts(const std::vector<StatusLine>& lines) {
 
 struct Status : ::testing::Test {
   Status() {
-    model.document.kind = DocumentKind::asmfile;
-    model.document.wldfiles = 1;
-    Module& m = model.document.module[0];
+    testing::arranged(model).kind = DocumentKind::asmfile;
+    testing::arranged(model).wldfiles = 1;
+    Module& m = testing::arranged(model).module[0];
     m.filename = "meshes\\hull.wld";
     m.vertices = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}};
     Polygon p;
@@ -39,7 +40,7 @@ struct Status : ::testing::Test {
     inputs.frameStatistics = "60.00 fps";
     inputs.deviceStatistics = "device";
     inputs.residentBytes = 123456789;
-    frame.poses.fit(model.document);
+    frame.poses.fit(model.document());
     frame.poses.modules[0][1] = {translation(10, 0, 0), 2.5f, 0};
     frame.sceneExtent = 1.5f;
     frame.camera.eyeDistance = 4;
@@ -112,7 +113,7 @@ TEST_F(Status, ATrianglePrintsThreeCornerBlocksAndThreeEdgeDirections) {
 // A polygon added after the last build has no friends counted yet; its status reads none
 // rather than another polygon's or memory past the built list.
 TEST_F(Status, APolygonAddedSinceTheLastBuildCountsNoFriends) {
-  Module& m = model.document.module[0];
+  Module& m = testing::arranged(model).module[0];
   m.polygons.push_back(m.polygons[0]);
   model.selection.currentModule = 0;
   model.selection.currentInstance = 1;
@@ -127,9 +128,10 @@ TEST_F(Status, TexelViewCornersAndMouseHelp) {
   model.selection.currentModule = 0;
   model.selection.currentInstance = 0;
   model.selection.currentPolygon = 0;
-  model.document.module[0].canvasWidth = model.document.module[0].canvasHeight = 1024;
-  model.document.module[0].polygons[0].texels[0] = {0.5f, 0.25f};
-  model.document.module[0].maps[textfile] = "textures\\hull.png";
+  testing::arranged(model).module[0].canvasWidth = testing::arranged(model).module[0].canvasHeight =
+      1024;
+  testing::arranged(model).module[0].polygons[0].texels[0] = {0.5f, 0.25f};
+  testing::arranged(model).module[0].maps[textfile] = "textures\\hull.png";
   frame.input.shiftHeld = true;
   const std::vector<std::string> text = lines();
   EXPECT_EQ(text[4], "tzoom0.000000 Z20 X0 Y0");
@@ -152,13 +154,13 @@ TEST_F(Status, SelectionsWithoutACurrentPolygon) {
       {true, -2, 0, "You currently have 2 polygons selected!"},
   };
   for (const Case& c : cases) {
-    model.document.kind = c.asmfile ? DocumentKind::asmfile : DocumentKind::wldfile;
+    testing::arranged(model).kind = c.asmfile ? DocumentKind::asmfile : DocumentKind::wldfile;
     model.selection.currentPolygon = static_cast<std::int16_t>(c.polygon);
     model.selection.selectedInstances.assign(static_cast<std::size_t>(c.instances), {0, 0});
     model.selection.selectedPolygons = {0, 1};
     EXPECT_EQ(lines().back(), c.last);
   }
-  model.document.wldfiles = 0;
+  testing::arranged(model).wldfiles = 0;
   model.selection.currentPolygon = -1;
   EXPECT_EQ(lines().back(), "No meshes in memory...");
 }
@@ -294,7 +296,7 @@ TEST_F(Status, AnArmedSourceEdgeInTheTexelViewAndOnCityTerrain) {
   };
   for (const Case& c : cases) {
     model.settings.view.texelView = c.texelView;
-    model.document.kind = c.city ? DocumentKind::ctyfile : DocumentKind::asmfile;
+    testing::arranged(model).kind = c.city ? DocumentKind::ctyfile : DocumentKind::asmfile;
     editing.sourceEdgeSet = c.armed;
     const std::vector<StatusLine> all = status();
     EXPECT_EQ(all.back().text, c.last);
@@ -305,20 +307,20 @@ TEST_F(Status, AnArmedSourceEdgeInTheTexelViewAndOnCityTerrain) {
 // In a city with a grid cell picked and no building browsed, the polygon line names the cell
 // and the street node at the clicked point.
 TEST_F(Status, APickedGridSectorReplacesThePolygonLine) {
-  model.document.kind = DocumentKind::ctyfile;
-  model.document.wldfiles = 2;
-  model.document.module[1] = model.document.module[0];
+  testing::arranged(model).kind = DocumentKind::ctyfile;
+  testing::arranged(model).wldfiles = 2;
+  testing::arranged(model).module[1] = testing::arranged(model).module[0];
   model.selection.currentModule = 0;
   model.selection.currentInstance = 0;
   model.selection.currentPolygon = 0;
   model.selection.currentGroup = 0;  // as a city opens: no building browsed
   model.gridCursor = GridCursor{3, 4, 0.25f, 0.5f};
-  model.document.rtspsGrid[3 * gridSize + 4] = RtspsCell{2, 17};
+  testing::arranged(model).rtspsGrid[3 * gridSize + 4] = RtspsCell{2, 17};
   RtsNode node;
   node.id = 7;
   node.x = 0.25f;
   node.y = 0.5f;
-  model.document.streetNodes.nodes = {node};
+  testing::arranged(model).streetNodes.nodes = {node};
   const auto after = [&](const std::string& first) {
     const std::vector<std::string> all = lines();
     const auto at = std::find(all.begin(), all.end(), first);
@@ -327,7 +329,7 @@ TEST_F(Status, APickedGridSectorReplacesThePolygonLine) {
   EXPECT_EQ(after("allx1.500000 zoom4.000000 Z3800 X0 Y0 graphZ0"), "Sector: 3, 4 (2@17)");
   EXPECT_EQ(after("Sector: 3, 4 (2@17)"),
             "Node: 0.250000, 0.500000 (ID: 7) Clicked: 0.250000, 0.500000");
-  model.document.streetNodes.nodes[0].x = 0.75f;  // no node exactly where the click was
+  testing::arranged(model).streetNodes.nodes[0].x = 0.75f;  // no node exactly where the click was
   EXPECT_EQ(after("Sector: 3, 4 (2@17)"), "Vertex: 1 (Index: 0, friends 1)");
   model.selection.currentGroup = 2;  // a building browsed: the polygon again
   EXPECT_EQ(after("allx1.500000 zoom4.000000 Z3800 X0 Y0 graphZ0"), "Polygon: 0 (Vertices: 3)");
@@ -373,22 +375,22 @@ TEST_F(Status, DuringTypedEntryTheGraphPaperNumbersTheTypedCorners) {
 TEST(WindowTitle, FollowsTheModifiedFlagOfTheDocumentKind) {
   Model model;
   model.settings.view.statistics = true;
-  model.document.kind = DocumentKind::asmfile;
-  model.document.documentPath = "ships\\a.asm";
+  testing::arranged(model).kind = DocumentKind::asmfile;
+  testing::arranged(model).documentPath = "ships\\a.asm";
   EXPECT_EQ(windowTitleFor(model), "Tessarim - ships\\a.asm");
   model.status.documentModified = true;
   EXPECT_EQ(windowTitleFor(model), "Tessarim - ships\\a.asm*");
   model.settings.view.statistics = false;
   EXPECT_EQ(windowTitleFor(model), "Tessarim - ships\\a.asm");
   model.settings.view.statistics = true;
-  model.document.kind = DocumentKind::wldfile;
-  model.document.wldfiles = 1;
-  model.document.module[0].filename = "meshes\\m.wld";
+  testing::arranged(model).kind = DocumentKind::wldfile;
+  testing::arranged(model).wldfiles = 1;
+  testing::arranged(model).module[0].filename = "meshes\\m.wld";
   model.status.module[0].modified = false;
   EXPECT_EQ(windowTitleFor(model), "Tessarim - meshes\\m.wld");
   model.status.module[0].modified = true;
   EXPECT_EQ(windowTitleFor(model), "Tessarim - meshes\\m.wld*");
-  model.document.module[0].filename.clear();
+  testing::arranged(model).module[0].filename.clear();
   EXPECT_EQ(windowTitleFor(model), "Tessarim");
 }
 

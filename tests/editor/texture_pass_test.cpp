@@ -16,6 +16,7 @@
 #include "editor/lifecycle.hpp"
 #include "formats/wld.hpp"
 #include "images/png_image.hpp"
+#include "support/arranged.hpp"
 #include "support/temp_repo.hpp"
 
 namespace tessarim {
@@ -103,9 +104,9 @@ FileTime timeOf(const std::filesystem::path& path) {
 struct TexturePass : ::testing::Test {
   TexturePass() {
     Model& m = repo.model;
-    m.document.kind = DocumentKind::asmfile;
-    m.document.wldfiles = 1;
-    Module& module = m.document.module[0];
+    testing::arranged(m).kind = DocumentKind::asmfile;
+    testing::arranged(m).wldfiles = 1;
+    Module& module = testing::arranged(m).module[0];
     module.filename = "meshes\\hull.wld";
     module.canvasWidth = module.canvasHeight = 1024;
     module.canvasWidth2 = module.canvasHeight2 = 1024;
@@ -124,7 +125,7 @@ struct TexturePass : ::testing::Test {
     pass();
     applyCanvasFits(editor);
   }
-  Module& module() { return repo.model.document.module[0]; }
+  Module& module() { return testing::arranged(repo.model).module[0]; }
   ModuleStatus& status() { return repo.model.status.module[0]; }
 
   testing::TempRepo repo;
@@ -300,9 +301,9 @@ TEST_F(TexturePass, AHeightMapBringsItsNormalMapAndARenamedMapReloads) {
 }
 
 TEST_F(TexturePass, ACityLeavesItsGroundGridToTheGridOverlay) {
-  repo.model.document.kind = DocumentKind::ctyfile;
-  repo.model.document.wldfiles = 2;
-  repo.model.document.module[1].maps[textfile] = "terrain.png";
+  testing::arranged(repo.model).kind = DocumentKind::ctyfile;
+  testing::arranged(repo.model).wldfiles = 2;
+  testing::arranged(repo.model).module[1].maps[textfile] = "terrain.png";
   load();
   EXPECT_TRUE(store.uploads.empty());
   for (const auto& box : repo.ui.boxes) EXPECT_NE(box.caption, "Texture map notification!");
@@ -419,7 +420,7 @@ TEST_F(TexturePass, ACityLoadsItsGroundPiecesAndReportsEachMissingFileOnce) {
   load();
   EXPECT_TRUE(store.pieceUploads.empty()) << "only cities have ground pieces";
 
-  repo.model.document.kind = DocumentKind::ctyfile;
+  testing::arranged(repo.model).kind = DocumentKind::ctyfile;
   for (const char* name : {"thumbs/f1a.png", "thumbs/f33_Exit-above.png", "thumbs/f32LIGHT.png"})
     store.sizes[name] = {64, 64};
   for (int piece = 0; piece < piecesWithImages; ++piece) {

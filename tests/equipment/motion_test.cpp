@@ -6,6 +6,7 @@
 
 #include "maths/maths.hpp"
 #include "model/model.hpp"
+#include "support/arranged.hpp"
 
 namespace tessarim {
 namespace {
@@ -44,20 +45,20 @@ void expectNear(Vec3 got, Vec3 want, float tolerance = 1e-4f) {
 struct Scene {
   Model model;
   Scene() {
-    model.document.kind = DocumentKind::asmfile;
-    model.document.wldfiles = 1;
+    testing::arranged(model).kind = DocumentKind::asmfile;
+    testing::arranged(model).wldfiles = 1;
   }
   Instance& add(std::uint8_t type) {
     Instance t;
     t.type = type;
     t.extendRate = t.retractRate = 1;
-    model.document.module[0].instances.push_back(t);
-    return model.document.module[0].instances.back();
+    testing::arranged(model).module[0].instances.push_back(t);
+    return testing::arranged(model).module[0].instances.back();
   }
-  Instance& at(std::size_t i) { return model.document.module[0].instances[i]; }
+  Instance& at(std::size_t i) { return testing::arranged(model).module[0].instances[i]; }
   // The instance's pose, to set a phase before a step or read what the step made.
   InstancePose& pose(std::size_t i) {
-    poses.fit(model.document);
+    poses.fit(model.document());
     return poses.modules[0][i];
   }
   void step(float dt = 0, double clock = 0, const Matrix& view = identityMatrix()) {
@@ -89,7 +90,7 @@ TEST(MotionStep, HingedPartsSwingAboutTheirOffsetAlongTheirExtent) {
 
 TEST(MotionStep, PlainInstancesStayOnTheirLocationAndScaleToKilometres) {
   Scene scene;
-  scene.model.document.module[0].scaleClass = 2;  // 0.0039 km per unit
+  testing::arranged(scene.model).module[0].scaleClass = 2;  // 0.0039 km per unit
   Instance& t = scene.add(0);
   t.location = {100, 200, 300};
   t.endLocation = {999, 999, 999};
@@ -199,7 +200,7 @@ TEST(MotionStep, RecordsTheDistanceFromTheEyeAndLeavesSingleMeshesAlone) {
   scene.step(0, 0, translation(0, 0, -12));
   EXPECT_FLOAT_EQ(scene.pose(0).eyeDistance, 13);
 
-  scene.model.document.kind = DocumentKind::wldfile;
+  testing::arranged(scene.model).kind = DocumentKind::wldfile;
   scene.at(0).location = {0, 0, 0};
   scene.step(0, 0, translation(0, 0, -12));
   EXPECT_FLOAT_EQ(scene.pose(0).eyeDistance, 13);  // not an assembly: nothing moves

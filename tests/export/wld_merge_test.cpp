@@ -8,6 +8,7 @@
 
 #include "maths/maths.hpp"
 #include "model/scale_class.hpp"
+#include "support/arranged.hpp"
 #include "support/polygons.hpp"
 
 namespace tessarim {
@@ -241,9 +242,9 @@ TEST(WldMerge, MixedClassesGiveTheUnassignedClassWithoutMapsInKilometres) {
 
 TEST(WldMerge, TheCurrentInstanceBecomesASelectionOfOneWhenNothingIsMultiSelected) {
   Model model;
-  model.document.kind = DocumentKind::asmfile;
+  testing::arranged(model).kind = DocumentKind::asmfile;
   for (int i = 0; i < 2; ++i) {
-    Module& m = addModule(model.document, {}, {});
+    Module& m = addModule(testing::arranged(model), {}, {});
     m.instances.resize(2);
   }
   model.selection.currentModule = 1;

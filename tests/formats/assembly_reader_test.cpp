@@ -7,8 +7,10 @@
 #include "editor/status_text.hpp"
 #include "formats/assembly.hpp"
 #include "formats/guid_text.hpp"
+#include "support/arranged.hpp"
 #include "support/documents.hpp"
 #include "support/memory_repo.hpp"
+#include "support/reading.hpp"
 #include "support/temp_repo.hpp"
 
 namespace tessarim {
@@ -29,11 +31,11 @@ struct Opened {
     repo.write("meshes/hull.wld", testing::triangleWld());
     repo.write("meshes/deck.wld", testing::triangleWld(5));
     repo.write(city ? "a.cty" : "a.asm", text);
-    repo.model.document.kind = city ? DocumentKind::ctyfile : DocumentKind::asmfile;
-    repo.model.document.documentPath = city ? "a.cty" : "a.asm";
-    ok = readDocumentFile(editor);
+    testing::arranged(repo.model).kind = city ? DocumentKind::ctyfile : DocumentKind::asmfile;
+    testing::arranged(repo.model).documentPath = city ? "a.cty" : "a.asm";
+    ok = testing::readDocumentFileInPlace(editor);
   }
-  const Module& module(int i) const { return repo.model.document.module[i]; }
+  const Module& module(int i) const { return repo.model.document().module[i]; }
   std::vector<std::string> captions() const {
     std::vector<std::string> out;
     for (const auto& b : repo.ui.boxes) out.push_back(b.caption);
@@ -50,7 +52,7 @@ TEST(ReadAssembly, CurrentVersionFillsEveryField) {
   ASSERT_TRUE(doc.ok);
   EXPECT_TRUE(doc.repo.ui.boxes.empty()) << doc.repo.ui.boxes[0].text;
   const Model& model = doc.repo.model;
-  ASSERT_EQ(model.document.wldfiles, 1);
+  ASSERT_EQ(model.document().wldfiles, 1);
   const Instance& t = doc.module(0).instances.at(0);
   EXPECT_EQ(formatGuid(t.guid), "0123ABCD-1A2B-3C4D-5E6F-0A1B2C3D4E5F");
   EXPECT_EQ(t.location, (std::array<float, 3>{1.5f, 2.5f, 3.5f}));
@@ -65,20 +67,20 @@ TEST(ReadAssembly, CurrentVersionFillsEveryField) {
   EXPECT_EQ(t.hingeOffset, (std::array<float, 3>{0.1f, 0.2f, 0.3f}));
   EXPECT_EQ(t.hingeAngle, 1.2f);
   EXPECT_EQ(t.type, 35);
-  ASSERT_EQ(model.document.lightCount, 1);
-  EXPECT_EQ(model.document.lights[0].normal, (std::array<float, 3>{0, 0, 1}));  // normalised
-  EXPECT_EQ(model.document.lights[0].colour, 0xff00ff00u);
-  EXPECT_EQ(model.document.lights[0].sequence, 0xFFFFFFFFu);
-  EXPECT_EQ(model.document.lights[0].attached, 12);
-  EXPECT_EQ(model.document.emptyWeight, 1500.5f);
-  EXPECT_EQ(model.document.schemeFile, "");
-  EXPECT_EQ(model.document.modelId, 7);
-  EXPECT_TRUE(model.document.interiorFlag);
+  ASSERT_EQ(model.document().lightCount, 1);
+  EXPECT_EQ(model.document().lights[0].normal, (std::array<float, 3>{0, 0, 1}));  // normalised
+  EXPECT_EQ(model.document().lights[0].colour, 0xff00ff00u);
+  EXPECT_EQ(model.document().lights[0].sequence, 0xFFFFFFFFu);
+  EXPECT_EQ(model.document().lights[0].attached, 12);
+  EXPECT_EQ(model.document().emptyWeight, 1500.5f);
+  EXPECT_EQ(model.document().schemeFile, "");
+  EXPECT_EQ(model.document().modelId, 7);
+  EXPECT_TRUE(model.document().interiorFlag);
   EXPECT_FALSE(model.status.documentModified);
   EXPECT_TRUE(contentLostOnLoad(model).empty());
   EXPECT_EQ(windowTitleFor(doc.editor.model()), "Tessarim - a.asm");
   EXPECT_EQ(doc.editor.recent.asmList.entries.at(0).name, "a.asm");
-  EXPECT_EQ(model.document.schemeColours[1], 0x000F0F0Fu);  // the grey ramp without a scheme file
+  EXPECT_EQ(model.document().schemeColours[1], 0x000F0F0Fu);  // the grey ramp without a scheme file
   // Statistics are current: the triangle reaches 1 unit from its origin (class 1, 0.00034822 km).
   EXPECT_FLOAT_EQ(model.status.module[0].boundingRadius, 0.00034822f);
   EXPECT_NEAR(model.status.encompassingRadius, (std::sqrt(20.75) + 1) * 0.00034822, 1e-9);
@@ -323,7 +325,7 @@ TEST(ReadAssembly, DuplicateModulesAndCollocatedInstancesGo) {
              instance("06", 10.5f, 0.2f, 150) +  // near 04 but turned too far: stays
              " 0 ,\n" + trailer};
   ASSERT_TRUE(doc.ok);
-  ASSERT_EQ(doc.repo.model.document.wldfiles, 1);
+  ASSERT_EQ(doc.repo.model.document().wldfiles, 1);
   std::vector<std::string> kept;
   for (const Instance& t : doc.module(0).instances) kept.push_back(formatGuid(t.guid).substr(34));
   EXPECT_EQ(kept, (std::vector<std::string>{"01", "03", "04", "05", "06"}));
@@ -345,13 +347,14 @@ TEST(ReadAssembly, LightsWithoutASequenceGoAndExtraLightsAreReadPast) {
              trailer};
   ASSERT_TRUE(doc.ok);
   const Model& model = doc.repo.model;
-  EXPECT_EQ(model.document.lightCount, 255);
-  EXPECT_EQ(model.document.lights[1].sequence, 3u);  // the next line took the dropped light's slot
-  EXPECT_EQ(model.document.lights[0].normal, (std::array<float, 3>{0, 0.6f, 0.8f}));
+  EXPECT_EQ(model.document().lightCount, 255);
+  EXPECT_EQ(model.document().lights[1].sequence,
+            3u);  // the next line took the dropped light's slot
+  EXPECT_EQ(model.document().lights[0].normal, (std::array<float, 3>{0, 0.6f, 0.8f}));
   EXPECT_EQ(doc.captions(), (std::vector<std::string>{"File changed!"}));
   EXPECT_EQ(doc.repo.ui.boxes[0].text, "Deleted invisible light...");
-  EXPECT_EQ(model.document.emptyWeight, 1500.5f);  // the trailer after 258 lines is still in step
-  EXPECT_EQ(model.document.modelId, 7);
+  EXPECT_EQ(model.document().emptyWeight, 1500.5f);  // the trailer after 258 lines is still in step
+  EXPECT_EQ(model.document().modelId, 7);
 }
 
 struct RefusalCase {
@@ -369,9 +372,9 @@ TEST_P(RefusedDocuments, AreClosedWithTheirMessage) {
   ASSERT_FALSE(doc.repo.ui.boxes.empty());
   EXPECT_EQ(doc.repo.ui.boxes.back().caption, c.caption);
   EXPECT_EQ(doc.repo.ui.boxes.back().text, c.message);
-  EXPECT_EQ(doc.repo.model.document.wldfiles, 0);
-  EXPECT_EQ(doc.repo.model.document.documentPath, "");
-  EXPECT_FALSE(isAssembly(doc.repo.model.document));
+  EXPECT_EQ(doc.repo.model.document().wldfiles, 0);
+  EXPECT_EQ(doc.repo.model.document().documentPath, "");
+  EXPECT_FALSE(isAssembly(doc.repo.model.document()));
   EXPECT_EQ(windowTitleFor(doc.editor.model()), "Tessarim");
 }
 
@@ -391,16 +394,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadAssembly, MissingFileOffersRetryThenCloses) {
   TempRepo repo;
-  repo.model.document.kind = DocumentKind::asmfile;
-  repo.model.document.documentPath = "absent.asm";
+  testing::arranged(repo.model).kind = DocumentKind::asmfile;
+  testing::arranged(repo.model).documentPath = "absent.asm";
   repo.ui.answers = {MessageAnswer::retry, MessageAnswer::cancel};
-  EXPECT_FALSE(readAssembly(repo.session));
+  EXPECT_FALSE(testing::readAssemblyInPlace(repo.session));
   ASSERT_EQ(repo.ui.boxes.size(), 2u);
   EXPECT_EQ(repo.ui.boxes[0].text,
             "No such file or directory while attempting to load the following file...\n\n\"" +
                 (repo.root / "absent.asm").string() + "\"");
   EXPECT_EQ(repo.ui.boxes[0].buttons, MessageButtons::retryCancel);
-  EXPECT_EQ(repo.model.document.documentPath, "");
+  EXPECT_EQ(repo.model.document().documentPath, "");
 }
 
 TEST(ReadAssembly, MissingMeshCanBeReplacedOrDropped) {
@@ -411,16 +414,16 @@ TEST(ReadAssembly, MissingMeshCanBeReplacedOrDropped) {
                std::string{"ASM\n2.510000 ,\n1 ,\nold\\hull.wld\n 1 ,\n"} + guidA +
                    "0 ,0 ,0 ,0 ,0 ,0 ,0 ,-1 ,0 ,1 ,1 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,\n 0 ,\n" +
                    trailer);
-    repo.model.document.kind = DocumentKind::asmfile;
-    repo.model.document.documentPath = "a.asm";
+    testing::arranged(repo.model).kind = DocumentKind::asmfile;
+    testing::arranged(repo.model).documentPath = "a.asm";
     if (replace) repo.ui.openResults = {{(repo.root / "meshes/new-hull.wld").string()}};
-    ASSERT_TRUE(readAssembly(repo.session));
+    ASSERT_TRUE(testing::readAssemblyInPlace(repo.session));
     EXPECT_EQ(repo.ui.boxes.at(1).text,
               "The embedded file...\n\nold\\hull.wld\n\ncould not be found.");
     EXPECT_EQ(repo.ui.boxes.at(1).icon, MessageIcon::information);
-    EXPECT_EQ(repo.model.document.wldfiles, replace ? 1 : 0);
+    EXPECT_EQ(repo.model.document().wldfiles, replace ? 1 : 0);
     if (replace) {
-      EXPECT_EQ(repo.model.document.module[0].filename, "meshes\\new-hull.wld");
+      EXPECT_EQ(repo.model.document().module[0].filename, "meshes\\new-hull.wld");
     }
     EXPECT_TRUE(repo.model.status.documentModified);
   }
@@ -433,7 +436,7 @@ TEST(MergeAssembly, AddsInstancesInGroup1000AndKeepsTheOpenDocument) {
              trailer};
   ASSERT_TRUE(doc.ok);
   Model& model = doc.repo.model;
-  model.document.components.push_back(Component{});
+  testing::arranged(model).components.push_back(Component{});
   doc.repo.write("other.asm",
                  std::string{"ASM\n2.510000 ,\n2 ,\nmeshes\\hull.wld\n 1 ,\n"} +
                      "0123ABCD-1A2B-3C4D-5E6F-0A1B2C3D4E60 ,50 ,0 ,0 ,0 ,0 ,0 ,3 ,-1 ,0 ,"
@@ -443,19 +446,20 @@ TEST(MergeAssembly, AddsInstancesInGroup1000AndKeepsTheOpenDocument) {
                      "1 ,1 ,9 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,\n"
                      " 1 ,\n4 ,5 ,6 ,0 ,0 ,1 ,ffffffff ,2 ,1 ,1 ,0 ,\n"
                      " 99.000000 ,\nother.pal\n -3 , 0 ,\n");
-  ASSERT_TRUE(mergeAssembly(doc.repo.session, (doc.repo.root / "other.asm").string()));
-  ASSERT_EQ(model.document.wldfiles, 2);
+  ASSERT_TRUE(
+      testing::mergeAssemblyInPlace(doc.repo.session, (doc.repo.root / "other.asm").string()));
+  ASSERT_EQ(model.document().wldfiles, 2);
   ASSERT_EQ(doc.module(0).instances.size(), 2u);
   EXPECT_EQ(doc.module(0).instances[0].group, 3);
   EXPECT_EQ(doc.module(0).instances[1].group, 1000);
   EXPECT_EQ(doc.module(1).filename, "meshes\\deck.wld");
   EXPECT_EQ(doc.module(1).instances.at(0).group, 1000);
-  EXPECT_EQ(model.document.lightCount, 2);
-  EXPECT_EQ(model.document.emptyWeight, 1500.5f);
-  EXPECT_EQ(model.document.modelId, 7);
-  EXPECT_EQ(model.document.schemeFile, "");
-  EXPECT_EQ(model.document.components.size(), 1u);
-  EXPECT_EQ(model.document.documentPath, "a.asm");
+  EXPECT_EQ(model.document().lightCount, 2);
+  EXPECT_EQ(model.document().emptyWeight, 1500.5f);
+  EXPECT_EQ(model.document().modelId, 7);
+  EXPECT_EQ(model.document().schemeFile, "");
+  EXPECT_EQ(model.document().components.size(), 1u);
+  EXPECT_EQ(model.document().documentPath, "a.asm");
   EXPECT_TRUE(model.status.documentModified);
 }
 
@@ -466,13 +470,13 @@ TEST(ReadAssembly, AMeshFromANewerEditorClosesTheDocument) {
              std::string{"ASM\n2.510000 ,\n1 ,\nnewer.wld\n 1 ,\n"} + guidA +
                  "0 ,0 ,0 ,0 ,0 ,0 ,0 ,-1 ,0 ,1 ,1 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,\n 0 ,\n" +
                  trailer);
-  repo.model.document.kind = DocumentKind::asmfile;
-  repo.model.document.documentPath = "a.asm";
-  EXPECT_FALSE(readAssembly(repo.session));
+  testing::arranged(repo.model).kind = DocumentKind::asmfile;
+  testing::arranged(repo.model).documentPath = "a.asm";
+  EXPECT_FALSE(testing::readAssemblyInPlace(repo.session));
   EXPECT_EQ(repo.ui.boxes.back().caption, "Newer file version found!");
-  EXPECT_EQ(repo.model.document.wldfiles,
+  EXPECT_EQ(repo.model.document().wldfiles,
             0);  // nothing left that a save could write over the newer file
-  EXPECT_EQ(repo.model.document.documentPath, "");
+  EXPECT_EQ(repo.model.document().documentPath, "");
 }
 
 TEST(ReadAssembly, ACityKeepsASlotForItsGroundGrid) {
@@ -481,29 +485,29 @@ TEST(ReadAssembly, ACityKeepsASlotForItsGroundGrid) {
   EXPECT_FALSE(doc.ok);
   EXPECT_EQ(doc.repo.ui.boxes.back().text,
             "This file exceeds the memory allocated for WLD files list!\n\nFiles: 256");
-  EXPECT_EQ(doc.repo.model.document.wldfiles, 0);
+  EXPECT_EQ(doc.repo.model.document().wldfiles, 0);
 }
 
 TEST(MergeAssembly, AFullCityTakesNoMoreModulesAndKeepsItsGridLast) {
   TempRepo repo;
   Model& model = repo.model;
-  model.document.kind = DocumentKind::ctyfile;
-  model.document.documentPath = "c.cty";
+  testing::arranged(model).kind = DocumentKind::ctyfile;
+  testing::arranged(model).documentPath = "c.cty";
   for (int m = 0; m < 255; ++m) {
-    model.document.module[m].filename = "m" + std::to_string(m) + ".wld";
-    model.document.module[m].instances.push_back(Instance{});
+    testing::arranged(model).module[m].filename = "m" + std::to_string(m) + ".wld";
+    testing::arranged(model).module[m].instances.push_back(Instance{});
   }
-  model.document.module[255].instances.push_back(Instance{});  // the ground grid
-  model.document.wldfiles = 256;
+  testing::arranged(model).module[255].instances.push_back(Instance{});  // the ground grid
+  testing::arranged(model).wldfiles = 256;
   repo.write("new.wld", testing::triangleWld());
   repo.write("other.asm",
              std::string{"ASM\n2.510000 ,\n1 ,\nnew.wld\n 1 ,\n"} + guidA +
                  "0 ,0 ,0 ,0 ,0 ,0 ,0 ,-1 ,0 ,1 ,1 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,\n 0 ,\n" +
                  trailer);
-  ASSERT_TRUE(mergeAssembly(repo.session, (repo.root / "other.asm").string()));
-  EXPECT_EQ(model.document.wldfiles, 256);
-  EXPECT_EQ(model.document.module[255].filename, "");  // still the ground grid
-  EXPECT_EQ(model.document.module[255].polygons.size(), 676u);
+  ASSERT_TRUE(testing::mergeAssemblyInPlace(repo.session, (repo.root / "other.asm").string()));
+  EXPECT_EQ(model.document().wldfiles, 256);
+  EXPECT_EQ(model.document().module[255].filename, "");  // still the ground grid
+  EXPECT_EQ(model.document().module[255].polygons.size(), 676u);
   EXPECT_EQ(repo.ui.boxes.back().text,
             "Adding this new type will exceed the maximum allowable types!");
 }
@@ -511,15 +515,15 @@ TEST(MergeAssembly, AFullCityTakesNoMoreModulesAndKeepsItsGridLast) {
 TEST(MergeAssembly, AMissingMeshIsLeftOutEvenWhenAReplacementIsChosen) {
   TempRepo repo;
   repo.write("meshes/hull.wld", testing::triangleWld());
-  repo.model.document.kind = DocumentKind::asmfile;
-  repo.model.document.documentPath = "a.asm";
+  testing::arranged(repo.model).kind = DocumentKind::asmfile;
+  testing::arranged(repo.model).documentPath = "a.asm";
   repo.write("other.asm",
              std::string{"ASM\n2.510000 ,\n1 ,\ngone.wld\n 1 ,\n"} + guidA +
                  "0 ,0 ,0 ,0 ,0 ,0 ,0 ,-1 ,0 ,1 ,1 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,\n 0 ,\n" +
                  trailer);
   repo.ui.openResults = {{(repo.root / "meshes/hull.wld").string()}};
-  ASSERT_TRUE(mergeAssembly(repo.session, (repo.root / "other.asm").string()));
-  EXPECT_EQ(repo.model.document.wldfiles, 0);
+  ASSERT_TRUE(testing::mergeAssemblyInPlace(repo.session, (repo.root / "other.asm").string()));
+  EXPECT_EQ(repo.model.document().wldfiles, 0);
   EXPECT_EQ(repo.ui.boxes.at(1).caption, "File not found!");
 }
 
@@ -543,7 +547,7 @@ TEST(ReadAssembly, AVersionThatIsNotAFiniteNumberReadsAsTheOldest) {
 TEST(ReadAssembly, EmptyAssemblyOpens) {
   Opened doc{std::string{"ASM\n2.510000 ,\n0 ,\n 0 ,\n"} + trailer};
   EXPECT_TRUE(doc.ok);
-  EXPECT_EQ(doc.repo.model.document.wldfiles, 0);
+  EXPECT_EQ(doc.repo.model.document().wldfiles, 0);
   EXPECT_TRUE(doc.repo.ui.boxes.empty());
 }
 
@@ -570,14 +574,14 @@ struct MemoryAssembly : testing::MemoryRepo {
   bool read(std::string_view text) {
     put("a.asm", text);
     repo.ui.boxes.clear();
-    repo.model.document.kind = DocumentKind::asmfile;
-    repo.model.document.documentPath = "a.asm";
-    return readAssembly(session);
+    testing::arranged(repo.model).kind = DocumentKind::asmfile;
+    testing::arranged(repo.model).documentPath = "a.asm";
+    return testing::readAssemblyInPlace(session);
   }
   std::size_t instances() const {
     std::size_t n = 0;
-    for (int m = 0; m < repo.model.document.wldfiles; ++m)
-      n += repo.model.document.module[m].instances.size();
+    for (int m = 0; m < repo.model.document().wldfiles; ++m)
+      n += repo.model.document().module[m].instances.size();
     return n;
   }
 };
@@ -642,9 +646,9 @@ TEST(ReadAssembly, ACutSaysWhichRecordsItLost) {
     ASSERT_TRUE(a.read(c.text));
     ASSERT_NE(a.note("a.asm"), nullptr);
     EXPECT_EQ(a.note("a.asm")->detail, c.detail);
-    EXPECT_EQ(a.repo.model.document.wldfiles, c.modules);
+    EXPECT_EQ(a.repo.model.document().wldfiles, c.modules);
     EXPECT_EQ(a.instances(), c.instances);
-    EXPECT_EQ(a.repo.model.document.lightCount, c.lights);
+    EXPECT_EQ(a.repo.model.document().lightCount, c.lights);
     EXPECT_FALSE(a.repo.model.status.documentModified);  // nothing asks for it to be saved
   }
 }
@@ -654,9 +658,9 @@ TEST(MergeAssembly, AFileCutShortIsReportedWithoutANoteOnTheOpenDocument) {
   ASSERT_TRUE(a.read(wholeAssembly()));
   a.put("other.asm", "ASM\n2.510000 ,\n1 ,\nmeshes\\deck.wld\n 1 ,\n" + instanceAt(30) + " 1 ,\n");
   const std::string host = hostPathOf(a.repo.repository, "other.asm");
-  ASSERT_TRUE(mergeAssembly(a.session, host));
+  ASSERT_TRUE(testing::mergeAssemblyInPlace(a.session, host));
   EXPECT_EQ(a.instances(), 4u);
-  EXPECT_EQ(a.repo.model.document.lightCount, 1);
+  EXPECT_EQ(a.repo.model.document().lightCount, 1);
   EXPECT_EQ(a.repo.ui.boxes.back().text, "This file ends early: 0 of 1 lights...\n\n" + host +
                                              "\n\nOnly what it holds was read.");
   // The merged file is not saved: the open document lost nothing of its own files.
@@ -672,9 +676,9 @@ TEST(ReadAssembly, TruncationsAndHugeCountsReadWithoutHarm) {
   for (std::size_t n = 0; n <= whole.size(); n += 3) {
     Opened doc{whole.substr(0, n)};
     const Model& model = doc.repo.model;
-    ASSERT_LE(model.document.wldfiles, 2);
-    for (int m = 0; m < model.document.wldfiles; ++m)
-      ASSERT_LE(model.document.module[m].instances.size(), 2u);
+    ASSERT_LE(model.document().wldfiles, 2);
+    for (int m = 0; m < model.document().wldfiles; ++m)
+      ASSERT_LE(model.document().module[m].instances.size(), 2u);
   }
 }
 

@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "formats/assembly.hpp"
+#include "support/arranged.hpp"
 #include "support/documents.hpp"
+#include "support/reading.hpp"
 #include "support/temp_repo.hpp"
 
 namespace tessarim {
@@ -12,7 +14,7 @@ namespace {
 using testing::TempRepo;
 
 void addPlacedModule(Model& model, const std::string& name, std::vector<Instance> instances) {
-  Module& m = model.document.module[model.document.wldfiles++];
+  Module& m = testing::arranged(model).module[testing::arranged(model).wldfiles++];
   m.filename = name;
   m.instances = std::move(instances);
 }
@@ -38,14 +40,15 @@ Instance sampleInstance() {
 TEST(WriteAssembly, WritesTheCurrentVersionByteForByte) {
   TempRepo repo;
   Model& model = repo.model;
-  model.document.kind = DocumentKind::asmfile;
+  testing::arranged(model).kind = DocumentKind::asmfile;
   addPlacedModule(model, "meshes\\hull.wld", {sampleInstance()});
-  model.document.lightCount = 1;
-  model.document.lights[0] = Light{{1, 2, 3}, {0, 0, 1}, 0xff00ff00u, 4294967295u, 2.5f, 1, 12};
-  model.document.emptyWeight = 1500.5f;
-  model.document.schemeFile = "schemes\\red.pal";
-  model.document.modelId = -3;
-  model.document.interiorFlag = true;
+  testing::arranged(model).lightCount = 1;
+  testing::arranged(model).lights[0] =
+      Light{{1, 2, 3}, {0, 0, 1}, 0xff00ff00u, 4294967295u, 2.5f, 1, 12};
+  testing::arranged(model).emptyWeight = 1500.5f;
+  testing::arranged(model).schemeFile = "schemes\\red.pal";
+  testing::arranged(model).modelId = -3;
+  testing::arranged(model).interiorFlag = true;
   EXPECT_EQ(formatAssembly(model, false).bytes,
             "ASM\r\n2.510000 ,\r\n1 ,\r\nmeshes\\hull.wld\r\n 1 ,\r\n"
             "0123ABCD-1A2B-3C4D-5E6F-0A1B2C3D4E5F ,1.500000 ,-2.000000 ,3.000000 ,0.250000 "
@@ -66,7 +69,7 @@ TEST(WriteAssembly, SelectionOnlyWritesOneEntryPerSelectedInstanceAndNoLights) {
   b.location = {9, 9, 9};
   addPlacedModule(model, "hull.wld", {a, b});
   addPlacedModule(model, "deck.wld", {a});
-  model.document.lightCount = 1;
+  testing::arranged(model).lightCount = 1;
   model.selection.selectedInstances = {{1, 0}, {0, 1}};
   std::string bytes = formatAssembly(model, true).bytes;
   EXPECT_EQ(bytes.substr(0, bytes.find("0123")),
@@ -80,8 +83,8 @@ TEST(WriteAssembly, RoundTripIsByteIdenticalAndAnUnchangedDocumentIsNotRewritten
   TempRepo repo;
   repo.write("meshes/hull.wld", testing::triangleWld());
   Model& model = repo.model;
-  model.document.kind = DocumentKind::asmfile;
-  model.document.documentPath = "ships\\a.asm";
+  testing::arranged(model).kind = DocumentKind::asmfile;
+  testing::arranged(model).documentPath = "ships\\a.asm";
   std::filesystem::create_directories(repo.root / "ships");
   addPlacedModule(model, "meshes\\hull.wld", {sampleInstance()});
   model.status.documentModified = true;
@@ -91,7 +94,7 @@ TEST(WriteAssembly, RoundTripIsByteIdenticalAndAnUnchangedDocumentIsNotRewritten
   EXPECT_NE(model.status.documentTime, 0);
   EXPECT_FALSE(std::filesystem::exists(repo.root / "ships/a.cmp"));  // no components: no file
 
-  ASSERT_TRUE(readAssembly(repo.session));
+  ASSERT_TRUE(testing::readAssemblyInPlace(repo.session));
   EXPECT_FALSE(model.status.documentModified);
   model.status.documentModified = true;
   ASSERT_TRUE(writeAssembly(repo.session, true, false));
@@ -105,10 +108,11 @@ TEST(WriteAssembly, RoundTripIsByteIdenticalAndAnUnchangedDocumentIsNotRewritten
 TEST(WriteAssembly, AComponentFileThatCouldNotBeWrittenKeepsTheDocumentModified) {
   TempRepo repo;
   Model& model = repo.model;
-  model.document.kind = DocumentKind::asmfile;
-  model.document.documentPath = "a.asm";
+  testing::arranged(model).kind = DocumentKind::asmfile;
+  testing::arranged(model).documentPath = "a.asm";
   addPlacedModule(model, "hull.wld", {sampleInstance()});
-  model.document.components.push_back(Component{sampleInstance().guid, {}, "Pump", {}, 0, {}, 0});
+  testing::arranged(model).components.push_back(
+      Component{sampleInstance().guid, {}, "Pump", {}, 0, {}, 0});
   repo.write("a.cmp/blocker", "a folder where the component file should go");
   model.status.documentModified = true;
   repo.ui.answers = {MessageAnswer::cancel};

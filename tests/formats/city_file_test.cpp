@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "formats/assembly.hpp"
+#include "support/arranged.hpp"
 #include "support/documents.hpp"
 #include "support/memory_repo.hpp"
+#include "support/reading.hpp"
 #include "support/temp_repo.hpp"
 
 namespace tessarim {
@@ -38,9 +40,9 @@ struct OpenedCity {
   explicit OpenedCity(const std::string& text) {
     repo.write("meshes/hull.wld", testing::triangleWld());
     repo.write("c.cty", text);
-    repo.model.document.kind = DocumentKind::ctyfile;
-    repo.model.document.documentPath = "c.cty";
-    ok = readAssembly(repo.session);
+    testing::arranged(repo.model).kind = DocumentKind::ctyfile;
+    testing::arranged(repo.model).documentPath = "c.cty";
+    ok = testing::readAssemblyInPlace(repo.session);
   }
 };
 
@@ -54,23 +56,23 @@ TEST(ReadCity, CurrentVersionReadsEverySection) {
   OpenedCity city{currentCity("0.0 ,0.0 ,0.0 ,0.0 ,0.0 ,0.0 ,3 ,2 ,\n", 1)};
   ASSERT_TRUE(city.ok);
   const Model& model = city.repo.model;
-  ASSERT_EQ(model.document.wldfiles, 2);  // the ground grid is appended
-  const Module& grid = model.document.module[1];
+  ASSERT_EQ(model.document().wldfiles, 2);  // the ground grid is appended
+  const Module& grid = model.document().module[1];
   EXPECT_EQ(grid.filename, "");
   EXPECT_EQ(grid.scaleClass, 2);
   EXPECT_EQ(grid.instances.size(), 1u);
   EXPECT_EQ(grid.polygons.size(), 26u * 26u);
-  EXPECT_TRUE(model.document.rtsEnabled);
-  EXPECT_EQ(model.document.modelId, -16);
-  EXPECT_EQ(model.document.rtspsGrid[27].turn, 1);
-  EXPECT_EQ(model.document.rtspsGrid[27].piece, 5);
-  EXPECT_EQ(model.document.buildingNames[0], "Town hall");
-  EXPECT_EQ(model.document.buildingNames[1], "");
-  EXPECT_EQ(model.document.buildingNames[2], "Depot");
-  ASSERT_EQ(model.document.streetNodes.nodes.size(), 3u);
-  EXPECT_EQ(model.document.streetNodes.nodes[0].neighbourCount, 2);
-  EXPECT_EQ(model.document.streetNodes.nodes[0].data, 7);
-  const Instance& t = model.document.module[0].instances.at(0);
+  EXPECT_TRUE(model.document().rtsEnabled);
+  EXPECT_EQ(model.document().modelId, -16);
+  EXPECT_EQ(model.document().rtspsGrid[27].turn, 1);
+  EXPECT_EQ(model.document().rtspsGrid[27].piece, 5);
+  EXPECT_EQ(model.document().buildingNames[0], "Town hall");
+  EXPECT_EQ(model.document().buildingNames[1], "");
+  EXPECT_EQ(model.document().buildingNames[2], "Depot");
+  ASSERT_EQ(model.document().streetNodes.nodes.size(), 3u);
+  EXPECT_EQ(model.document().streetNodes.nodes[0].neighbourCount, 2);
+  EXPECT_EQ(model.document().streetNodes.nodes[0].data, 7);
+  const Instance& t = model.document().module[0].instances.at(0);
   EXPECT_TRUE(t.guid.isNull());  // city instances have no GUIDs
   EXPECT_EQ(t.type, 3);
   EXPECT_EQ(t.group, 2);
@@ -96,7 +98,7 @@ TEST(ReadCity, InstancesSnapToWholeDegreesAndTenths) {
   for (const Case& c : cases) {
     OpenedCity city{currentCity(c.line, 1)};
     ASSERT_TRUE(city.ok);
-    const Instance& t = city.repo.model.document.module[0].instances.at(0);
+    const Instance& t = city.repo.model.document().module[0].instances.at(0);
     EXPECT_NEAR(t.orientation[2] * 57.29578f, c.degrees, 1e-4) << c.line;
     EXPECT_EQ(t.location, c.location) << c.line;
     EXPECT_EQ(city.repo.model.status.documentModified, c.modified) << c.line;
@@ -116,11 +118,11 @@ TEST(ReadCity, OlderSectionsAndTheirMessages) {
   ASSERT_FALSE(city.repo.ui.boxes.empty());
   EXPECT_EQ(city.repo.ui.boxes[1].text, "This CTY doesn't have a model ID set!");
   EXPECT_EQ(city.repo.ui.boxes[1].caption, "Skew Matrix Calculation");
-  EXPECT_EQ(model.document.rtspsGrid[25 * 26 + 25].turn, 2);
-  EXPECT_EQ(model.document.rtspsGrid[25 * 26 + 25].piece, 0);  // a retired piece
-  EXPECT_EQ(model.document.buildingNames[1], "");
-  EXPECT_EQ(model.document.buildingNames[2], "Gamma");
-  EXPECT_EQ(model.document.wldfiles, 2);
+  EXPECT_EQ(model.document().rtspsGrid[25 * 26 + 25].turn, 2);
+  EXPECT_EQ(model.document().rtspsGrid[25 * 26 + 25].piece, 0);  // a retired piece
+  EXPECT_EQ(model.document().buildingNames[1], "");
+  EXPECT_EQ(model.document().buildingNames[2], "Gamma");
+  EXPECT_EQ(model.document().wldfiles, 2);
 }
 
 TEST(ReadCity, OlderThanTwoIsRefused) {
@@ -131,7 +133,7 @@ TEST(ReadCity, OlderThanTwoIsRefused) {
             "This file was last saved using CALVORAN v1.90...\n\nThe file will automatically be "
             "updated to v2.51 at this time...");
   EXPECT_EQ(city.repo.ui.boxes[1].text, "Unsupported 2452");
-  EXPECT_EQ(city.repo.model.document.wldfiles, 0);
+  EXPECT_EQ(city.repo.model.document().wldfiles, 0);
 }
 
 TEST(ReadCity, WithoutItsSectionStillGetsItsGroundGrid) {
@@ -141,9 +143,9 @@ TEST(ReadCity, WithoutItsSectionStillGetsItsGroundGrid) {
   for (const std::string& text : {lights, lights + "NONE\n"}) {
     OpenedCity city{text};
     ASSERT_TRUE(city.ok);
-    ASSERT_EQ(city.repo.model.document.wldfiles, 2);
-    EXPECT_EQ(city.repo.model.document.module[0].filename, "meshes\\hull.wld");
-    EXPECT_EQ(city.repo.model.document.module[1].polygons.size(), 676u);
+    ASSERT_EQ(city.repo.model.document().wldfiles, 2);
+    EXPECT_EQ(city.repo.model.document().module[0].filename, "meshes\\hull.wld");
+    EXPECT_EQ(city.repo.model.document().module[1].polygons.size(), 676u);
     EXPECT_EQ(contentLostOnLoad(city.repo.model),
               text == lights ? std::vector<std::string>{"c.cty: ends early: before its RTS section"}
                              : std::vector<std::string>{});
@@ -156,9 +158,9 @@ struct MemoryCity : testing::MemoryRepo {
   bool read(std::string_view text) {
     put("c.cty", text);
     repo.ui.boxes.clear();
-    repo.model.document.kind = DocumentKind::ctyfile;
-    repo.model.document.documentPath = "c.cty";
-    return readAssembly(session);
+    testing::arranged(repo.model).kind = DocumentKind::ctyfile;
+    testing::arranged(repo.model).documentPath = "c.cty";
+    return testing::readAssemblyInPlace(session);
   }
 };
 
@@ -210,22 +212,24 @@ TEST(ReadCity, ACutSaysWhichRecordsItLost) {
     ASSERT_TRUE(c.read(t.text));
     ASSERT_NE(c.note("c.cty"), nullptr);
     EXPECT_EQ(c.note("c.cty")->detail, t.detail);
-    EXPECT_EQ(c.repo.model.document.streetNodes.nodes.size(), t.nodes);
+    EXPECT_EQ(c.repo.model.document().streetNodes.nodes.size(), t.nodes);
     EXPECT_FALSE(c.shown("Neighbour doesn't exist"));  // a link cut short is not looked for
   }
 }
 
-TEST(WriteCity, SavingMovesTheCityToItsGroundGridAndRoundTrips) {
+// The file places the city's instances relative to its ground grid; the open document stays where
+// it is, and the file reads back to the same bytes.
+TEST(WriteCity, SavingWritesTheCityFromItsGroundGridAndRoundTrips) {
   OpenedCity city{currentCity(
       "10.0 ,20.0 ,0.0 ,0.0 ,0.0 ,0.0 ,3 ,2 ,\n12.0 ,21.0 ,1.0 ,0.0 ,0.0 ,0.0 ,0 ,4 ,\n", 2)};
   ASSERT_TRUE(city.ok);
   Model& model = city.repo.model;
-  model.document.module[1].instances[0].location = {10, 5, 0};
+  testing::arranged(model).module[1].instances[0].location = {10, 5, 0};
   model.status.documentModified = true;
   ASSERT_TRUE(writeAssembly(city.repo.session, true, false));
-  EXPECT_EQ(model.document.module[0].instances[0].location, (std::array<float, 3>{0, 15, 0}));
-  EXPECT_EQ(model.document.module[0].instances[1].location, (std::array<float, 3>{2, 16, 1}));
-  EXPECT_EQ(model.document.module[1].instances[0].location, (std::array<float, 3>{0, 0, 0}));
+  EXPECT_EQ(model.document().module[0].instances[0].location, (std::array<float, 3>{10, 20, 0}));
+  EXPECT_EQ(model.document().module[1].instances[0].location, (std::array<float, 3>{10, 5, 0}));
+  EXPECT_FALSE(model.status.documentModified);
   const std::string first = city.repo.read("c.cty");
   EXPECT_EQ(first.substr(0, first.find("RTS")),
             "CTY\r\n2.510000 ,\r\n1 ,\r\nmeshes\\hull.wld\r\n 2 ,\r\n"
@@ -233,9 +237,12 @@ TEST(WriteCity, SavingMovesTheCityToItsGroundGridAndRoundTrips) {
             "2.000000 ,16.000000 ,1.000000 ,0.000000 ,0.000000 ,0.000000 ,0 ,4 ,\r\n 0 ,\r\n");
   EXPECT_NE(first.find("RTS\r\n 1 ,-16 ,\r\n1 ,5 ,1 ,5 ,"), std::string::npos);
   EXPECT_NE(first.find("\r\nTown hall\r\nUnused\r\nDepot\r\nUnused\r\n"), std::string::npos);
+  model.status.documentModified = true;
+  ASSERT_TRUE(writeAssembly(city.repo.session, true, false));
+  EXPECT_EQ(city.repo.read("c.cty"), first) << "saved again, the city is not moved twice";
 
-  ASSERT_TRUE(readAssembly(city.repo.session));
-  EXPECT_EQ(model.document.streetNodes.nodes.size(), 3u);
+  ASSERT_TRUE(testing::readAssemblyInPlace(city.repo.session));
+  EXPECT_EQ(model.document().streetNodes.nodes.size(), 3u);
   model.status.documentModified = true;
   ASSERT_TRUE(writeAssembly(city.repo.session, true, false));
   EXPECT_EQ(city.repo.read("c.cty"), first);

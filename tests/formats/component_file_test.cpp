@@ -9,6 +9,8 @@
 
 #include "formats/assembly.hpp"
 #include "formats/guid_text.hpp"
+#include "support/arranged.hpp"
+#include "support/reading.hpp"
 #include "support/temp_repo.hpp"
 
 namespace tessarim {
@@ -36,10 +38,10 @@ constexpr const char* orphanAttachment = "0000B002-0001-0002-0304-05060708090A";
 // A component module with one placed instance, a connector, the component of that instance and
 // a component whose instance is not loaded.
 void fillSample(Model& model) {
-  model.document.wldfiles = 2;
-  model.document.module[0].filename = "hull.wld";
-  model.document.module[0].instances.push_back(Instance{});
-  Module& pump = model.document.module[1];
+  testing::arranged(model).wldfiles = 2;
+  testing::arranged(model).module[0].filename = "hull.wld";
+  testing::arranged(model).module[0].instances.push_back(Instance{});
+  Module& pump = testing::arranged(model).module[1];
   pump.filename = "pump.wld";
   pump.componentType = 3;
   pump.component.kind = 2;
@@ -71,7 +73,7 @@ void fillSample(Model& model) {
   c.system = 7;
   c.values = {0.1f, 0.2f, 0.3f, 0.4f};
   c.value = 9;
-  model.document.connectors = {c};
+  testing::arranged(model).connectors = {c};
 
   Component k;
   k.guid = guid(pumpGuid);
@@ -88,7 +90,7 @@ void fillSample(Model& model) {
   Component orphan;
   orphan.guid = guid(orphanGuid);
   orphan.attachment = guid(orphanAttachment);
-  model.document.components = {k, orphan};
+  testing::arranged(model).components = {k, orphan};
 }
 
 // The sample as a text-mode read gives it.
@@ -172,18 +174,18 @@ TEST(ComponentFile, ReadsEveryFieldOfVersion106) {
   fillSample(expected);
   ASSERT_EQ(p->connectors.size(), 1u);
   const Connector& c = p->connectors[0];
-  EXPECT_EQ(c.guid, expected.document.connectors[0].guid);
-  EXPECT_EQ(c.dependency, expected.document.connectors[0].dependency);
-  EXPECT_EQ(c.farEnd, expected.document.connectors[0].farEnd);
-  EXPECT_EQ(c.nearEnd, expected.document.connectors[0].nearEnd);
+  EXPECT_EQ(c.guid, expected.document().connectors[0].guid);
+  EXPECT_EQ(c.dependency, expected.document().connectors[0].dependency);
+  EXPECT_EQ(c.farEnd, expected.document().connectors[0].farEnd);
+  EXPECT_EQ(c.nearEnd, expected.document().connectors[0].nearEnd);
   EXPECT_EQ(c.system, 7);
-  EXPECT_EQ(c.values, expected.document.connectors[0].values);
+  EXPECT_EQ(c.values, expected.document().connectors[0].values);
   EXPECT_EQ(c.value, 9);
 
   ASSERT_EQ(p->components.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
     const Component& k = p->components[i];
-    const Component& e = expected.document.components[i];
+    const Component& e = expected.document().components[i];
     EXPECT_EQ(k.guid, e.guid);
     EXPECT_EQ(k.attachment, e.attachment);
     EXPECT_EQ(k.name, e.name);  // commas kept; the orphan's empty line gives an empty name
@@ -345,8 +347,8 @@ TEST(ComponentFile, HostileCountsNeitherHangNorAllocate) {
 TEST(ComponentFile, EveryCutOfAFileIsReportedOrReadsWhole) {
   const auto model = std::make_unique<Model>();
   auto written = [&](const Parsed& p) {
-    model->document.connectors = p.connectors;
-    model->document.components = p.components;
+    testing::arranged(*model).connectors = p.connectors;
+    testing::arranged(*model).components = p.components;
     return formatComponents(*model);
   };
   const std::string text = sampleText();
@@ -375,9 +377,9 @@ TEST(ComponentFile, EveryCutOfAFileIsReportedOrReadsWhole) {
 TEST(ComponentFileRead, MissingFileLeavesTheListsEmptyWithoutAMessage) {
   TempRepo repo;
   fillSample(repo.model);
-  EXPECT_TRUE(readComponents(repo.session, "Tug.asm"));
-  EXPECT_TRUE(repo.model.document.connectors.empty());
-  EXPECT_TRUE(repo.model.document.components.empty());
+  EXPECT_TRUE(testing::readComponentsInPlace(repo.session, "Tug.asm"));
+  EXPECT_TRUE(repo.model.document().connectors.empty());
+  EXPECT_TRUE(repo.model.document().components.empty());
   EXPECT_TRUE(repo.ui.boxes.empty());
 }
 
@@ -387,8 +389,8 @@ TEST(ComponentFileRead, OnlyAMalformedGuidRefusesTheDocument) {
   broken.replace(broken.find(pumpGuid), 8, "NOTAGUID");
   repo.write("broken.cmp", broken);
   repo.write("old.cmp", " 1.03 ,\n 0 ,\n 0 ,\n");
-  EXPECT_FALSE(readComponents(repo.session, "broken.asm"));
-  EXPECT_TRUE(readComponents(repo.session, "old.asm"));
+  EXPECT_FALSE(testing::readComponentsInPlace(repo.session, "broken.asm"));
+  EXPECT_TRUE(testing::readComponentsInPlace(repo.session, "old.asm"));
   ASSERT_EQ(repo.ui.boxes.size(), 2u);
   EXPECT_EQ(repo.ui.boxes[0].text, "Invalid GUID for component: 0");
   EXPECT_EQ(repo.ui.boxes[1].text, "Component file version is not supported!");
@@ -400,8 +402,8 @@ TEST(ComponentFileRead, AFileCutShortIsNotedUnderItsAssembly) {
   repo.write("ships/Tug.cmp", text.substr(0, text.find(orphanGuid)));
   // What reading the assembly itself found comes first.
   noteReadShort(repo.model, "ships\\Tug.asm", "ends early: before its lights");
-  ASSERT_TRUE(readComponents(repo.session, "ships\\Tug.asm"));
-  EXPECT_EQ(repo.model.document.components.size(), 1u);
+  ASSERT_TRUE(testing::readComponentsInPlace(repo.session, "ships\\Tug.asm"));
+  EXPECT_EQ(repo.model.document().components.size(), 1u);
   ASSERT_EQ(repo.model.status.readShort.size(), 1u);
   EXPECT_EQ(repo.model.status.readShort[0].detail,
             "ends early: before its lights; ships\\Tug.cmp ends early: 1 of 2 components");
@@ -412,8 +414,8 @@ TEST(ComponentFileRead, AFileCutShortIsNotedUnderItsAssembly) {
 
 // The component file is written with its assembly, as one save.
 bool saveAs(Session& session, const std::string& asmName) {
-  session.model.document.kind = DocumentKind::asmfile;
-  session.model.document.documentPath = asmName;
+  testing::arranged(session.model).kind = DocumentKind::asmfile;
+  testing::arranged(session.model).documentPath = asmName;
   session.model.status.documentModified = true;
   return writeAssembly(session, false, false);
 }
@@ -426,10 +428,10 @@ TEST(ComponentFileWrite, WriteReadWriteGivesTheSameBytes) {
   const std::string first = repo.read("ships/Tug.cmp");
   EXPECT_EQ(first, formatComponents(repo.model));
 
-  repo.model.document.connectors.clear();
-  repo.model.document.components.clear();
-  ASSERT_TRUE(readComponents(repo.session, "ships\\Tug.asm"));
-  EXPECT_EQ(repo.model.document.components.at(0).name, "Pump, aft, port");
+  testing::arranged(repo.model).connectors.clear();
+  testing::arranged(repo.model).components.clear();
+  ASSERT_TRUE(testing::readComponentsInPlace(repo.session, "ships\\Tug.asm"));
+  EXPECT_EQ(repo.model.document().components.at(0).name, "Pump, aft, port");
   ASSERT_TRUE(saveAs(repo.session, "ships\\Copy.asm"));
   EXPECT_EQ(repo.read("ships/Copy.cmp"), first);
   EXPECT_TRUE(repo.ui.boxes.empty());

@@ -7,6 +7,7 @@
 
 #include "formats/assembly.hpp"
 #include "formats/wld.hpp"
+#include "support/arranged.hpp"
 #include "support/documents.hpp"
 #include "support/temp_repo.hpp"
 
@@ -22,11 +23,11 @@ struct SavedAssembly : TempRepo {
     write("meshes/hull.wld", "old hull");
     write("meshes/mast.wld", "old mast");
     write("ships/boat.asm", "old boat");
-    model.document.kind = DocumentKind::asmfile;
-    model.document.documentPath = "ships\\boat.asm";
+    testing::arranged(model).kind = DocumentKind::asmfile;
+    testing::arranged(model).documentPath = "ships\\boat.asm";
     for (const char* name : {"meshes\\hull.wld", "meshes\\mast.wld"}) {
-      model.status.module[model.document.wldfiles].modified = true;
-      Module& m = model.document.module[model.document.wldfiles++];
+      model.status.module[testing::arranged(model).wldfiles].modified = true;
+      Module& m = testing::arranged(model).module[testing::arranged(model).wldfiles++];
       m.filename = name;
       m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
       m.instances.emplace_back();
@@ -67,8 +68,8 @@ TEST(DocumentSaving, RetryWritesTheWholeSet) {
   ui.answers = {MessageAnswer::retry};
   ASSERT_TRUE(writeAssembly(session, true, false));
   EXPECT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(repo.read("meshes/mast.wld"), formatWld(repo.model.document.module[1]));
-  EXPECT_EQ(repo.read("meshes/hull.wld"), formatWld(repo.model.document.module[0]));
+  EXPECT_EQ(repo.read("meshes/mast.wld"), formatWld(repo.model.document().module[1]));
+  EXPECT_EQ(repo.read("meshes/hull.wld"), formatWld(repo.model.document().module[0]));
   EXPECT_EQ(repo.read("ships/boat.asm"), formatAssembly(repo.model, false).bytes);
   EXPECT_FALSE(repo.model.status.documentModified);
   EXPECT_FALSE(repo.model.status.module[1].modified);
@@ -102,7 +103,7 @@ TEST(DocumentSaving, AFileThatEndedEarlyIsWrittenOnlyWhenTheUserSaysSo) {
   repo.ui.answers = {MessageAnswer::yes};
   ASSERT_TRUE(writeWld(repo.session, 1));
   EXPECT_EQ(repo.ui.boxes.at(0).text, question);
-  EXPECT_EQ(repo.read("meshes/mast.wld"), formatWld(repo.model.document.module[1]));
+  EXPECT_EQ(repo.read("meshes/mast.wld"), formatWld(repo.model.document().module[1]));
   EXPECT_TRUE(repo.model.status.readShort.empty());  // the file holds what the mesh holds now
 }
 

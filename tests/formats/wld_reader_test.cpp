@@ -7,7 +7,9 @@
 #include "formats/file_io.hpp"
 #include "formats/text_writer.hpp"
 #include "formats/wld.hpp"
+#include "support/arranged.hpp"
 #include "support/memory_repo.hpp"
+#include "support/reading.hpp"
 #include "support/temp_repo.hpp"
 
 namespace tessarim {
@@ -561,12 +563,12 @@ TEST(ReadWld, AFileLargerThanTheReadWindowReadsAsAWhole) {
 
   TempRepo repo;
   repo.write("big.wld", text);
-  repo.model.document.module[0].filename = "big.wld";
-  ASSERT_TRUE(readWld(repo.session, 0, {}));
-  EXPECT_EQ(repo.model.document.module[0].polygons.size(), 120000u);
+  testing::arranged(repo.model).module[0].filename = "big.wld";
+  ASSERT_TRUE(testing::readWldInPlace(repo.session, 0, {}));
+  EXPECT_EQ(repo.model.document().module[0].polygons.size(), 120000u);
   // Nothing lost or doubled where a window ends: written again, it is the file it was read from.
-  EXPECT_EQ(formatWld(repo.model.document.module[0]), text);
-  EXPECT_EQ(repo.model.document.module[0].maps[textfile], "tex\\big.png");
+  EXPECT_EQ(formatWld(repo.model.document().module[0]), text);
+  EXPECT_EQ(repo.model.document().module[0].maps[textfile], "tex\\big.png");
 }
 
 TEST(ReadWld, AMeshPastSixteenBitIndicesKeepsEveryCornerThroughSaveAndLoad) {
@@ -594,9 +596,9 @@ TEST(ReadWld, AMeshPastSixteenBitIndicesKeepsEveryCornerThroughSaveAndLoad) {
 
   TempRepo repo;
   repo.write("grid.wld", text);
-  Module& m = repo.model.document.module[0];
+  Module& m = testing::arranged(repo.model).module[0];
   m.filename = "grid.wld";
-  ASSERT_TRUE(readWld(repo.session, 0, {}));
+  ASSERT_TRUE(testing::readWldInPlace(repo.session, 0, {}));
   EXPECT_TRUE(repo.ui.boxes.empty()) << repo.ui.boxes[0].text;
   ASSERT_EQ(m.vertices.size(), big.vertices.size());
   ASSERT_EQ(m.polygons.size(), big.polygons.size());
@@ -606,7 +608,7 @@ TEST(ReadWld, AMeshPastSixteenBitIndicesKeepsEveryCornerThroughSaveAndLoad) {
   repo.model.status.module[0].modified = true;
   ASSERT_TRUE(writeWld(repo.session, 0));
   EXPECT_EQ(repo.read("grid.wld"), text);
-  ASSERT_TRUE(readWld(repo.session, 0, {}));
+  ASSERT_TRUE(testing::readWldInPlace(repo.session, 0, {}));
   for (std::size_t i = 0; i < big.polygons.size(); ++i) {
     ASSERT_EQ(m.polygons[i].vertexIndex, big.polygons[i].vertexIndex) << "polygon " << i;
   }
@@ -619,17 +621,17 @@ TEST(ReadWld, AMeshPastSixteenBitIndicesKeepsEveryCornerThroughSaveAndLoad) {
 
 TEST(ReadWld, MissingNameAndMissingFileAreReported) {
   TempRepo repo;
-  EXPECT_FALSE(readWld(repo.session, 0, {}));
+  EXPECT_FALSE(testing::readWldInPlace(repo.session, 0, {}));
   ASSERT_EQ(repo.ui.boxes.size(), 1u);
   EXPECT_EQ(repo.ui.boxes[0].text, "No file was specified for loading\n\n\"\"");
   EXPECT_EQ(repo.ui.boxes[0].caption, "File not loaded!");
   EXPECT_EQ(repo.ui.boxes[0].icon, MessageIcon::warning);
 
-  repo.model.document.module[0].filename = "meshes\\absent.wld";
-  EXPECT_FALSE(readWld(repo.session, 0, {}));
+  testing::arranged(repo.model).module[0].filename = "meshes\\absent.wld";
+  EXPECT_FALSE(testing::readWldInPlace(repo.session, 0, {}));
   EXPECT_EQ(repo.ui.boxes[1].text, "Could not find the WLD file or the file is in use...\n\n" +
                                        (repo.root / "meshes/absent.wld").string());
-  EXPECT_EQ(repo.model.document.module[0].filename, "");
+  EXPECT_EQ(repo.model.document().module[0].filename, "");
 }
 
 TEST(ReadWld, InteractiveOpenAnnouncesAnOlderVersionAndJoinsTheRecentList) {
@@ -637,7 +639,7 @@ TEST(ReadWld, InteractiveOpenAnnouncesAnOlderVersionAndJoinsTheRecentList) {
   Editor editor{repo.session};
   repo.write("meshes/Hull.wld", fixture("v230.wld"));
   // The user's open; names from the studio may differ in case.
-  ASSERT_TRUE(readSingleMesh(editor, "meshes\\hull.wld"));
+  ASSERT_TRUE(testing::readSingleMeshInPlace(editor, "meshes\\hull.wld"));
   EXPECT_TRUE(repo.model.status.module[0].modified);
   EXPECT_NE(repo.model.status.module[0].fileTime, 0);
   ASSERT_EQ(repo.ui.boxes.size(), 1u);
@@ -655,15 +657,15 @@ TEST(ReadWld, InteractiveOpenAnnouncesAnOlderVersionAndJoinsTheRecentList) {
 TEST(ReadWld, NewerVersionIsRefusedWithoutEndingTheProgram) {
   TempRepo repo;
   repo.write("new.wld", "2.33 \n3 ,\n 0 ,0 ,0 ,\n");
-  repo.model.document.module[0].filename = "new.wld";
-  EXPECT_FALSE(readWld(repo.session, 0, {}));
+  testing::arranged(repo.model).module[0].filename = "new.wld";
+  EXPECT_FALSE(testing::readWldInPlace(repo.session, 0, {}));
   ASSERT_EQ(repo.ui.boxes.size(), 1u);
   EXPECT_EQ(repo.ui.boxes[0].text,
             "This file was last saved using TESSARIM v2.33...\n\nYou must download a TESSARIM "
             "v2.33 or higher...");
   EXPECT_EQ(repo.ui.boxes[0].caption, "Newer file version found!");
   EXPECT_EQ(repo.ui.boxes[0].icon, MessageIcon::error);
-  EXPECT_TRUE(repo.model.document.module[0].vertices.empty());
+  EXPECT_TRUE(repo.model.document().module[0].vertices.empty());
 }
 
 }  // namespace

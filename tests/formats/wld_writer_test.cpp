@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "formats/wld.hpp"
+#include "support/arranged.hpp"
 #include "support/temp_repo.hpp"
 
 namespace tessarim {
@@ -111,7 +112,7 @@ TEST(WldWriter, WhatSurvivedOneLoadSurvivesTheNext) {
 
 TEST(WriteWld, WritesOnlyModifiedModulesAndClearsTheFlag) {
   TempRepo repo;
-  Module& m = repo.model.document.module[0];
+  Module& m = testing::arranged(repo.model).module[0];
   m = sampleModule();
   m.filename = "out\\hull.wld";
   std::filesystem::create_directories(repo.root / "out");
@@ -130,7 +131,7 @@ TEST(WriteWld, FailureOffersRetryAndCancelKeepsWhatWasThereAndTheFlag) {
   TempRepo repo;
   // A folder where the file should go: the new text is written beside it, but cannot replace it.
   repo.write("out/hull.wld/keep", "previous contents");
-  Module& m = repo.model.document.module[0];
+  Module& m = testing::arranged(repo.model).module[0];
   m = sampleModule();
   m.filename = "out\\hull.wld";
   repo.model.status.module[0].modified = true;
@@ -156,7 +157,7 @@ TEST(WriteWld, ReadOnlyTargetIsAFailedSaveNotAReplacedFile) {
   std::filesystem::permissions(path, std::filesystem::perms::owner_read |
                                          std::filesystem::perms::group_read |
                                          std::filesystem::perms::others_read);
-  Module& m = repo.model.document.module[0];
+  Module& m = testing::arranged(repo.model).module[0];
   m = sampleModule();
   m.filename = "out\\hull.wld";
   repo.model.status.module[0].modified = true;

@@ -14,6 +14,7 @@
 #include "model/geometry.hpp"
 #include "model/model.hpp"
 #include "pixel_checks.hpp"
+#include "support/arranged.hpp"
 #include "support/temp_repo.hpp"
 #include "viewport.hpp"
 
@@ -42,16 +43,16 @@ void makeSquare(Module& module, const char* filename) {
 struct TextureScene {
   explicit TextureScene(bool city) {
     Model& m = repo.model;
-    m.document.kind = city ? DocumentKind::ctyfile : DocumentKind::asmfile;
-    m.document.documentPath = city ? "cities\\test.cty" : "ships\\test.asm";
+    testing::arranged(m).kind = city ? DocumentKind::ctyfile : DocumentKind::asmfile;
+    testing::arranged(m).documentPath = city ? "cities\\test.cty" : "ships\\test.asm";
     if (city) {
-      m.document.wldfiles = 2;
-      makeSquare(m.document.module[0], "meshes\\building.wld");
-      m.document.module[0].instances.clear();
-      makeSquare(m.document.module[1], "meshes\\terrain.wld");
+      testing::arranged(m).wldfiles = 2;
+      makeSquare(testing::arranged(m).module[0], "meshes\\building.wld");
+      testing::arranged(m).module[0].instances.clear();
+      makeSquare(testing::arranged(m).module[1], "meshes\\terrain.wld");
     } else {
-      m.document.wldfiles = 1;
-      makeSquare(m.document.module[0], "meshes\\square.wld");
+      testing::arranged(m).wldfiles = 1;
+      makeSquare(testing::arranged(m).module[0], "meshes\\square.wld");
     }
     m.status.geometryDirty = true;
     m.status.texturesLoaded = false;
@@ -156,7 +157,7 @@ TEST(ViewportTextures, TheCityGroundIsDrawnTileByTileWithItsPieces) {
 TEST(ViewportTextures, ALiveUpdateShowsTheMapFileSavedByAnotherProgram) {
   TextureScene scene(false);
   const auto path = scene.writeImage("base.png", QColor(255, 0, 0));
-  scene.repo.model.document.module[0].maps[textfile] = "base.png";
+  testing::arranged(scene.repo.model).module[0].maps[textfile] = "base.png";
   scene.show();
   QRgb pixel = scene.centre();
   ASSERT_TRUE(near(pixel, 247, 0, 0)) << std::hex << pixel;
@@ -208,7 +209,7 @@ TEST(ViewportTextures, AWindshieldShowsTheReentryVolumeWhileTheEffectIsOn) {
     QImage clear(64, 64, QImage::Format_ARGB32);
     clear.fill(QColor(255, 255, 255, 0));
     ASSERT_TRUE(clear.save(QString::fromStdString((scene.repo.root / "glass.png").string())));
-    Module& module = scene.repo.model.document.module[0];
+    Module& module = testing::arranged(scene.repo.model).module[0];
     module.maps[textfile] = "glass.png";
     module.instances[0].type = 5;
     scene.repo.model.settings.view.reentryEffect = true;

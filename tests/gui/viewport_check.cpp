@@ -23,6 +23,7 @@
 #include "model/model.hpp"
 #include "pixel_checks.hpp"
 #include "render/instance_draw.hpp"
+#include "support/arranged.hpp"
 #include "support/temp_repo.hpp"
 #include "viewport.hpp"
 
@@ -157,7 +158,7 @@ TEST(Viewport, ClicksSelectKeysNudgeAndATypedTriangleAppears) {
     return image;
   };
   settle();
-  const Module& crate = model.document.module[0];
+  const Module& crate = model.document().module[0];
   ASSERT_EQ(crate.instances.size(), 3u);
   const auto centreOf = [&](int instance) {
     const Camera& c = editor.frame.camera;
@@ -324,10 +325,10 @@ struct Scene {
       editor.user.tempPath = (repo.root / "temp").string();
     }
     Model& m = repo.model;
-    m.document.kind = DocumentKind::asmfile;
-    m.document.documentPath = "ships\\test.asm";
-    m.document.wldfiles = 1;
-    Module& module = m.document.module[0];
+    testing::arranged(m).kind = DocumentKind::asmfile;
+    testing::arranged(m).documentPath = "ships\\test.asm";
+    testing::arranged(m).wldfiles = 1;
+    Module& module = testing::arranged(m).module[0];
     module.filename = "meshes\\square.wld";
     module.vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
     Polygon p;
@@ -444,7 +445,7 @@ TEST(ViewportDrawing, TheCurrentInstancesBoundingSphereIsAWireframeThatForcesBlu
   scene.repo.model.selection.currentPolygon =
       5;  // out of range: cleared, then the whole instance is current
   // Off the origin, so that its sphere and the scene-extent sphere do not share their lines.
-  scene.repo.model.document.module[0].instances[0].location = {0.5f, 0, 0};
+  testing::arranged(scene.repo.model).module[0].instances[0].location = {0.5f, 0, 0};
   computeStatistics(scene.repo.model);
   auto countBlueLines = [](const QImage& image) {
     int count = 0;
@@ -534,7 +535,7 @@ TEST(ViewportDrawing, TheTexelViewMarksTheArmedSourceEdgeAndEverySelectedPolygon
 
 TEST(ViewportDrawing, AMissingMapKeepsItsNameAndIsAnnouncedOnce) {
   Scene scene;
-  Module& module = scene.repo.model.document.module[0];
+  Module& module = testing::arranged(scene.repo.model).module[0];
   module.maps[textfile] = "textures\\gone.png";
   scene.repo.model.status.texturesLoaded = false;  // as a map command leaves it
   const QImage image = scene.draw();
@@ -557,7 +558,7 @@ TEST(ViewportDrawing, ALoadedBaseMapColoursThePolygon) {
   QImage red(2048, 2048, QImage::Format_RGB32);
   red.fill(QColor(255, 0, 0));
   ASSERT_TRUE(red.save(QString::fromStdString((scene.repo.root / "red.png").string())));
-  scene.repo.model.document.module[0].maps[textfile] = "red.png";
+  testing::arranged(scene.repo.model).module[0].maps[textfile] = "red.png";
   scene.repo.model.status.texturesLoaded = false;
   const QImage image = scene.draw();
   saveScreenshot(image, "textured");
@@ -574,7 +575,7 @@ TEST(ViewportDrawing, AMapReadInTheFrameIsDrawnAfterItsFileIsGone) {
   red.fill(QColor(255, 0, 0));
   const auto file = scene.repo.root / "red.png";
   ASSERT_TRUE(red.save(QString::fromStdString(file.string())));
-  scene.repo.model.document.module[0].maps[textfile] = "red.png";
+  testing::arranged(scene.repo.model).module[0].maps[textfile] = "red.png";
   scene.repo.model.status.texturesLoaded = false;
   ASSERT_TRUE(scene.viewport->prepareTextures());
   EXPECT_FALSE(scene.viewport->prepareTextures()) << "nothing more to read";
@@ -632,7 +633,7 @@ TEST(ViewportDrawing, TheAmbientSliderDimsTheBackgroundWhileTheTimeOfDaySlidersA
 
 TEST(ViewportDrawing, GlowInstancesAreBlurredOverTheFrameAndNotDrawnInTheScene) {
   Scene scene;
-  scene.repo.model.document.module[0].instances[0].type = 27;
+  testing::arranged(scene.repo.model).module[0].instances[0].type = 27;
   const QImage image = scene.draw();
   saveScreenshot(image, "glow");
   // Inside the square the blur of a uniform colour is that colour, laid over by its alpha.
@@ -649,10 +650,10 @@ TEST(ViewportDrawing, GlowInstancesAreBlurredOverTheFrameAndNotDrawnInTheScene) 
 TEST(ViewportDrawing, LightsShowAsAdditiveFlaresWhileDisplayed) {
   Scene scene;
   Model& m = scene.repo.model;
-  m.document.lightCount = 1;
-  m.document.lights[0].position = {0, 0, 0.5f};  // in front of the square
-  m.document.lights[0].normal = {0, 0, 1};
-  m.document.lights[0].colour = 0xFF0000FF;
+  testing::arranged(m).lightCount = 1;
+  testing::arranged(m).lights[0].position = {0, 0, 0.5f};  // in front of the square
+  testing::arranged(m).lights[0].normal = {0, 0, 1};
+  testing::arranged(m).lights[0].colour = 0xFF0000FF;
   m.settings.view.animateLights = false;
   const QPoint centre(200, 150);
   EXPECT_TRUE(near(scene.draw().pixel(centre), litR, litG, litB));
@@ -666,7 +667,7 @@ TEST(ViewportDrawing, LightsShowAsAdditiveFlaresWhileDisplayed) {
 
 TEST(ViewportDrawing, AnEmptyDocumentClearsToTheBackground) {
   Scene scene;
-  scene.repo.model.document.module[0].instances.clear();
+  testing::arranged(scene.repo.model).module[0].instances.clear();
   scene.repo.model.status.geometryDirty = true;
   const QImage image = scene.draw();
   EXPECT_EQ(scene.editor.frame.sceneExtent, 0);
@@ -750,7 +751,7 @@ void main() { colour = vec4(0.0, 1.0, 0.0, 1.0); }
   };
   for (const Case& c : cases) {
     Scene scene(false, c.program);
-    scene.repo.model.document.module[0].newScaleFamily = 1;
+    testing::arranged(scene.repo.model).module[0].newScaleFamily = 1;
     const QImage image = scene.draw();
     const QRgb centre = image.pixel(image.width() / 2, image.height() / 2);
     EXPECT_TRUE(near(centre, c.r, c.g, c.b)) << c.program << " " << std::hex << centre;

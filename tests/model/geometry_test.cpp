@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "support/arranged.hpp"
 #include "support/polygons.hpp"
 
 namespace tessarim {
@@ -41,22 +42,23 @@ TEST(Geometry, PolygonNormalFollowsTheWindingAndIsUnitLength) {
 
 TEST(Geometry, StatisticsGiveCentroidsRadiiInKilometresAndTheEncompassingRadius) {
   Model model;
-  model.document.wldfiles = 4;
+  testing::arranged(model).wldfiles = 4;
   const double k1 = 0.00034822, k8 = 0.0003048;
-  Module& ship = model.document.module[0];  // class 1, farthest vertex 5 units out
+  Module& ship = testing::arranged(model).module[0];  // class 1, farthest vertex 5 units out
   ship.scaleClass = 1;
   ship.vertices = {{3, 4, 0}, {-1, 0, 2}, {1, 2, 3}};
   Instance near, far;
   far.location = {30, 40, 0};
   ship.instances = {near, far};
-  Module& hut =
-      model.document.module[1];  // class 8, farthest vertex 2 units out, placed 60 units away
+  Module& hut = testing::arranged(model)
+                    .module[1];  // class 8, farthest vertex 2 units out, placed 60 units away
   hut.scaleClass = 8;
   hut.vertices = {{0, 2, 0}, {0, -1, 1}};
   Instance placed;
   placed.location = {0, 0, 60};
   hut.instances = {placed};
-  Module& odd = model.document.module[2];  // a class outside the table counts a unit as a kilometre
+  Module& odd =
+      testing::arranged(model).module[2];  // a class outside the table counts a unit as a kilometre
   odd.scaleClass = 99;
   odd.vertices = {{0, 0.015f, 0}};
   ModuleStatus& empty = model.status.module[3];  // no vertices: stale figures are cleared
@@ -139,9 +141,9 @@ TEST(Geometry, FindVertexMatchesWithinAThousandthOnEveryAxis) {
 // instance, current.
 Model classOneAssembly() {
   Model model;
-  model.document.wldfiles = 2;
-  model.document.kind = DocumentKind::asmfile;
-  Module& m = model.document.module[0];
+  testing::arranged(model).wldfiles = 2;
+  testing::arranged(model).kind = DocumentKind::asmfile;
+  Module& m = testing::arranged(model).module[0];
   m.scaleClass = 1;
   m.canvasWidth = m.canvasHeight = m.canvasWidth2 = m.canvasHeight2 = 2048;
   m.vertices = {{3, 4, 0}, {-1, 2, 6}, {0, 0, -2}};
@@ -155,7 +157,7 @@ Model classOneAssembly() {
   t.endLocation = {1, 2, 3};
   t.hingeOffset = {0.5f, 0, -4};
   m.instances = {t};
-  model.document.module[1].vertices = {{1, 1, 1}};
+  testing::arranged(model).module[1].vertices = {{1, 1, 1}};
   model.selection.currentModule = 0;
   model.selection.currentInstance = 0;
   return model;
@@ -171,13 +173,14 @@ TEST(Scale, ClassOneToEightKeepsTheRealSizeUnlessSudoSu) {
     SCOPED_TRACE(c.sudoSu);
     Model model = classOneAssembly();
     model.settings.sudoSu = c.sudoSu;
-    const Module before = model.document.module[0];
+    const Module before = model.document().module[0];
 
-    assignScale(model, 8);
+    assignScale(testing::arranged(model).module[0], 8, model.settings.sudoSu,
+                placesModules(model.document()));
+    computeStatistics(model);
 
-    const Module& m = model.document.module[0];
+    const Module& m = model.document().module[0];
     EXPECT_EQ(m.scaleClass, 8);
-    EXPECT_TRUE(model.status.geometryDirty);
     for (int i = 0; i < 3; ++i) {
       EXPECT_FLOAT_EQ(m.vertices[i].x, static_cast<float>(before.vertices[i].x * c.size));
       EXPECT_FLOAT_EQ(m.vertices[i].y, static_cast<float>(before.vertices[i].y * c.size));
@@ -199,13 +202,10 @@ TEST(Scale, ClassOneToEightKeepsTheRealSizeUnlessSudoSu) {
     // Statistics follow the new class: the farthest vertex, sqrt(41) units of class 1, is as
     // many kilometres as before when the size is kept.
     EXPECT_NEAR(model.status.module[0].boundingRadius, std::sqrt(41.0) * c.size * 0.0003048, 1e-9);
-    EXPECT_EQ(model.document.module[1].vertices[0].x, 1);
+    EXPECT_EQ(model.document().module[1].vertices[0].x, 1);
     EXPECT_EQ(model.selection.currentModule, 0);
     EXPECT_EQ(model.selection.currentInstance, 0);
   }
-  Model model = classOneAssembly();
-  assignScale(model, 8);
-  EXPECT_TRUE(model.status.documentModified);
 }
 
 TEST(Scale, ClassZeroOnEitherSideRegeneratesTexelsAtTheNewDensity) {
@@ -221,9 +221,9 @@ TEST(Scale, ClassZeroOnEitherSideRegeneratesTexelsAtTheNewDensity) {
     SCOPED_TRACE(c.from);
     SCOPED_TRACE(c.to);
     Model model;  // a single mesh, current, with no instance
-    model.document.wldfiles = 1;
+    testing::arranged(model).wldfiles = 1;
     model.selection.currentModule = 0;
-    Module& m = model.document.module[0];
+    Module& m = testing::arranged(model).module[0];
     m.scaleClass = static_cast<std::int16_t>(c.from);
     m.canvasWidth = m.canvasWidth2 = static_cast<std::int32_t>(w);
     m.canvasHeight = m.canvasHeight2 = static_cast<std::int32_t>(h);
@@ -235,7 +235,8 @@ TEST(Scale, ClassZeroOnEitherSideRegeneratesTexelsAtTheNewDensity) {
     p.texelAngle2 = -1;
     m.polygons = {p};
 
-    assignScale(model, c.to);
+    assignScale(testing::arranged(model).module[0], c.to, model.settings.sudoSu,
+                placesModules(model.document()));
 
     EXPECT_EQ(m.scaleClass, c.to);
     for (int i = 0; i < 3; ++i) {
@@ -246,38 +247,7 @@ TEST(Scale, ClassZeroOnEitherSideRegeneratesTexelsAtTheNewDensity) {
       EXPECT_EQ(m.polygons[0].texels2[i].u, 0);
       EXPECT_EQ(m.polygons[0].texels2[i].v, 0);
     }
-    EXPECT_FALSE(model.status.documentModified);  // a single mesh has no placements to move
   }
-}
-
-TEST(Scale, TheSelectedInstancesChooseTheModules) {
-  Model model;
-  model.document.wldfiles = 3;
-  model.document.kind = DocumentKind::asmfile;
-  for (int i = 0; i < 3; ++i) {
-    model.document.module[i].scaleClass = 1;
-    model.document.module[i].vertices = {{1, 0, 0}};
-    Instance t;
-    t.location = {2, 0, 0};
-    model.document.module[i].instances = {t, t};
-  }
-  model.selection.selectedInstances = {{1, 0}, {2, 1}, {1, 1}};
-  model.selection.currentModule = -2;
-  model.selection.currentInstance = -2;
-
-  assignScale(model, 8);
-
-  const float e = static_cast<float>(0.00034822 / 0.0003048);
-  EXPECT_EQ(model.document.module[0].scaleClass, 1);
-  EXPECT_EQ(model.document.module[0].vertices[0].x, 1);
-  for (int i : {1, 2}) {
-    EXPECT_EQ(model.document.module[i].scaleClass, 8);
-    EXPECT_FLOAT_EQ(model.document.module[i].vertices[0].x, e);
-    EXPECT_FLOAT_EQ(model.document.module[i].instances[0].location[0], 2 * e);
-    EXPECT_FLOAT_EQ(model.document.module[i].instances[1].location[0], 2 * e);
-  }
-  EXPECT_EQ(model.selection.currentModule, -2);
-  EXPECT_EQ(model.selection.currentInstance, -2);
 }
 
 }  // namespace

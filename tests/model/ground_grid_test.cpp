@@ -6,6 +6,7 @@
 
 #include "model/city_corners.hpp"
 #include "model/model.hpp"
+#include "support/arranged.hpp"
 
 namespace tessarim {
 namespace {
@@ -14,12 +15,12 @@ constexpr int gridModule = 3;
 
 class GroundGrid : public ::testing::Test {
  protected:
-  GroundGrid() { model->document.kind = DocumentKind::ctyfile; }
+  GroundGrid() { testing::arranged(*model).kind = DocumentKind::ctyfile; }
 
   RtspsCell& cell(int i, int j) {
-    return model->document.rtspsGrid[static_cast<std::size_t>(i * 26 + j)];
+    return testing::arranged(*model).rtspsGrid[static_cast<std::size_t>(i * 26 + j)];
   }
-  const Module& grid() const { return model->document.module[gridModule]; }
+  const Module& grid() const { return model->document().module[gridModule]; }
   const Polygon& polygonOf(int i, int j) const {
     for (const auto& p : grid().polygons) {
       if (p.gridCell[0] == i && p.gridCell[1] == j) return p;
@@ -43,9 +44,9 @@ class GroundGridCorners : public GroundGrid, public ::testing::WithParamInterfac
 // Vertex 0 is the lower-left corner, 26 lower-right, 702 upper-left, 728 upper-right.
 TEST_P(GroundGridCorners, SpansTheCityArea) {
   const CornerCase& c = GetParam();
-  model->document.modelId = c.modelId;
-  model->document.rtsEnabled = c.rtsEnabled;
-  buildGroundGrid(*model, gridModule);
+  testing::arranged(*model).modelId = c.modelId;
+  testing::arranged(*model).rtsEnabled = c.rtsEnabled;
+  buildGroundGrid(*model, testing::arranged(*model).module[gridModule], gridModule);
   const auto& v = grid().vertices;
   ASSERT_EQ(v.size(), 729u);
   const std::pair<int, CityCorner> corners[] = {{0, c.ll}, {26, c.lr}, {702, c.ul}, {728, c.ur}};
@@ -86,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GroundGrid, CellsAreTwentyUnitsAndTenWithZonalScaling) {
   for (bool rts : {false, true}) {
-    model->document.rtsEnabled = rts;
-    buildGroundGrid(*model, gridModule);
+    testing::arranged(*model).rtsEnabled = rts;
+    buildGroundGrid(*model, testing::arranged(*model).module[gridModule], gridModule);
     const auto& v = grid().vertices;
     const float cellSize = rts ? 10.0f : 20.0f;
     EXPECT_NEAR(v[1].x - v[0].x, cellSize, 1e-4);
@@ -98,12 +99,12 @@ TEST_F(GroundGrid, CellsAreTwentyUnitsAndTenWithZonalScaling) {
 }
 
 TEST_F(GroundGrid, RebuildGivesOneFreshInstanceAndReplacesTheMesh) {
-  Module& m = model->document.module[gridModule];
+  Module& m = testing::arranged(*model).module[gridModule];
   m.instances.resize(3);
   m.scaleClass = 7;
-  buildGroundGrid(*model, gridModule);
+  buildGroundGrid(*model, testing::arranged(*model).module[gridModule], gridModule);
   const Guid first = grid().instances.at(0).guid;
-  buildGroundGrid(*model, gridModule);
+  buildGroundGrid(*model, testing::arranged(*model).module[gridModule], gridModule);
   ASSERT_EQ(grid().instances.size(), 1u);
   EXPECT_FALSE(grid().instances[0].guid.isNull());
   EXPECT_NE(grid().instances[0].guid, first);
@@ -114,7 +115,7 @@ TEST_F(GroundGrid, RebuildGivesOneFreshInstanceAndReplacesTheMesh) {
 }
 
 TEST_F(GroundGrid, EachCellIsAQuadFromUpperRightClockwise) {
-  buildGroundGrid(*model, gridModule);
+  buildGroundGrid(*model, testing::arranged(*model).module[gridModule], gridModule);
   const Polygon& p = polygonOf(3, 5);
   const int m = 5 * 27 + 3;
   EXPECT_EQ(p.sides, 4);
@@ -137,7 +138,7 @@ TEST_F(GroundGrid, TexelsFollowTheTurnAndCountInCells) {
   };
   // Turn t at cell (2 + t, 7 + t).
   for (int t = 0; t < 8; ++t) cell(2 + t, 7 + t).turn = static_cast<std::uint8_t>(t);
-  buildGroundGrid(*model, gridModule);
+  buildGroundGrid(*model, testing::arranged(*model).module[gridModule], gridModule);
   for (int t = 0; t < 8; ++t) {
     const Polygon& p = polygonOf(2 + t, 7 + t);
     for (int k = 0; k < 4; ++k) {
@@ -148,11 +149,11 @@ TEST_F(GroundGrid, TexelsFollowTheTurnAndCountInCells) {
 }
 
 TEST_F(GroundGrid, PolygonsAreGroupedByPieceWithOneTileRecordPerPiece) {
-  for (auto& c : model->document.rtspsGrid) c.piece = 5;
+  for (auto& c : testing::arranged(*model).rtspsGrid) c.piece = 5;
   cell(0, 0).piece = 2;
   cell(25, 25).piece = 2;
   cell(1, 2).piece = 73;
-  buildGroundGrid(*model, gridModule);
+  buildGroundGrid(*model, testing::arranged(*model).module[gridModule], gridModule);
 
   const auto& polys = grid().polygons;
   ASSERT_EQ(polys.size(), 676u);
@@ -176,7 +177,7 @@ TEST_F(GroundGrid, PolygonsAreGroupedByPieceWithOneTileRecordPerPiece) {
 }
 
 TEST_F(GroundGrid, TheSelectedCellKeepsItsPolygonCurrent) {
-  for (auto& c : model->document.rtspsGrid) c.piece = 5;
+  for (auto& c : testing::arranged(*model).rtspsGrid) c.piece = 5;
   cell(25, 25).piece = 1;  // drawn first
   model->gridCursor.i = 25;
   model->gridCursor.j = 25;
@@ -187,7 +188,7 @@ TEST_F(GroundGrid, TheSelectedCellKeepsItsPolygonCurrent) {
     model->selection.currentModule = c.module;
     model->selection.currentInstance = c.instance;
     model->selection.currentPolygon = 99;
-    buildGroundGrid(*model, gridModule);
+    buildGroundGrid(*model, testing::arranged(*model).module[gridModule], gridModule);
     EXPECT_EQ(model->selection.currentPolygon, c.polygon) << c.module << ", " << c.instance;
   }
   model->selection = {};
@@ -195,15 +196,15 @@ TEST_F(GroundGrid, TheSelectedCellKeepsItsPolygonCurrent) {
   model->selection.currentInstance = 0;
   model->gridCursor.i = 0;
   model->gridCursor.j = 1;
-  buildGroundGrid(*model, gridModule);
+  buildGroundGrid(*model, testing::arranged(*model).module[gridModule], gridModule);
   EXPECT_EQ(model->selection.currentPolygon, 27) << "after (25, 25) and the 26 cells of row j = 0";
 }
 
 TEST_F(GroundGrid, WithoutACityOrAModuleIndexNothingChanges) {
   model->tileRecords.push_back({1, 2, 3});
-  buildGroundGrid(*model, -1);
-  model->document.kind = DocumentKind::wldfile;
-  buildGroundGrid(*model, gridModule);
+  buildGroundGrid(*model, testing::arranged(*model).module[0], -1);
+  testing::arranged(*model).kind = DocumentKind::wldfile;
+  buildGroundGrid(*model, testing::arranged(*model).module[gridModule], gridModule);
   EXPECT_TRUE(grid().vertices.empty());
   EXPECT_TRUE(grid().instances.empty());
   EXPECT_EQ(model->tileRecords.size(), 1u);

@@ -4,15 +4,26 @@
 
 #include <array>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "formats/guid_text.hpp"
-#include "formats/module_table.hpp"
 #include "model/scale_class.hpp"
+#include "support/arranged.hpp"
 #include "support/documents.hpp"
 #include "support/temp_repo.hpp"
 
 namespace tessarim {
 namespace {
+
+// Outside an edit, a read and the installing paths, the document is only read: the model hands
+// out no writable document and holds none in the open.
+template <class M>
+concept DocumentInTheOpen = requires(M& m) {
+  m.document_;
+};
+static_assert(std::is_same_v<decltype(std::declval<Model&>().document()), const Document&>);
+static_assert(!DocumentInTheOpen<Model>);
 
 TEST(ScaleClasses, TableValuesAndUnknownClasses) {
   EXPECT_EQ(unitKilometres(2), 0.0039);
@@ -32,45 +43,31 @@ TEST(Model, NewInstanceAndModuleDefaults) {
   EXPECT_TRUE(instance.guid.isNull());
   Model model;
   EXPECT_EQ(model.selection.currentModule, -1);
-  EXPECT_EQ(model.document.wldfiles, 0);
-  model.document.module[3].maps[grimefile] = "x.png";
-  model.document.module[3].vertices.push_back({1, 2, 3});
-  resetModule(model, 3);
-  EXPECT_EQ(model.document.module[3].maps[grimefile], "");
-  EXPECT_TRUE(model.document.module[3].vertices.empty());
-  EXPECT_EQ(model.document.module[3].canvasWidth, 0);
+  EXPECT_EQ(model.document().wldfiles, 0);
+  testing::arranged(model).module[3].maps[grimefile] = "x.png";
+  testing::arranged(model).module[3].vertices.push_back({1, 2, 3});
+  resetModule(testing::arranged(model), model.status, 3);
+  EXPECT_EQ(model.document().module[3].maps[grimefile], "");
+  EXPECT_TRUE(model.document().module[3].vertices.empty());
+  EXPECT_EQ(model.document().module[3].canvasWidth, 0);
 }
 
 TEST(Model, FindModuleByNameIsExactAndLimitedToLoadedModules) {
   Model model;
-  model.document.module[0].filename = "a\\hull.wld";
-  model.document.module[1].filename = "a\\deck.wld";
-  model.document.module[2].filename = "a\\mast.wld";
-  model.document.wldfiles = 2;
+  testing::arranged(model).module[0].filename = "a\\hull.wld";
+  testing::arranged(model).module[1].filename = "a\\deck.wld";
+  testing::arranged(model).module[2].filename = "a\\mast.wld";
+  testing::arranged(model).wldfiles = 2;
   EXPECT_EQ(findModuleByName(model, "a\\deck.wld"), 1);
   EXPECT_EQ(findModuleByName(model, "A\\DECK.WLD"), -1);
   EXPECT_EQ(findModuleByName(model, "a\\mast.wld"), -1);
-}
-
-TEST(Model, TheTwoHundredFiftySeventhModuleIsRefused) {
-  testing::TempRepo repo;
-  repo.write("m.wld", testing::triangleWld());
-  repo.model.document.wldfiles = 255;
-  EXPECT_EQ(addModule(repo.session, "m.wld"), 255);
-  EXPECT_EQ(repo.model.document.wldfiles, 256);
-  EXPECT_EQ(repo.model.document.module[255].version, 2.32f);
-  EXPECT_EQ(addModule(repo.session, "m.wld"), -1);
-  EXPECT_EQ(repo.model.document.wldfiles, 256);
-  ASSERT_EQ(repo.ui.boxes.size(), 1u);
-  EXPECT_EQ(repo.ui.boxes[0].text, "Adding this new type will exceed the maximum allowable types!");
-  EXPECT_EQ(repo.ui.boxes[0].caption, "Failed!");
 }
 
 // Closing a document leaves nothing of it behind, not even in module slots past the ones in use,
 // while the view options, which are the editor's, stay.
 TEST(Model, ClearingGivesAFreshDocumentAndKeepsTheViewOptions) {
   auto model = std::make_unique<Model>();
-  Document& d = model->document;
+  Document& d = testing::arranged(*model);
   d.kind = DocumentKind::ctyfile;
   d.documentPath = "towns\\t.cty";
   d.documentVersion = 2.5f;

@@ -6,6 +6,7 @@
 
 #include "model/geometry.hpp"
 #include "model/model.hpp"
+#include "support/arranged.hpp"
 #include "support/polygons.hpp"
 
 namespace tessarim {
@@ -41,16 +42,16 @@ Module square() {
 // New instances of the module, shown by the view where the worlds put them.
 void place(Model& model, Poses& poses, int module, std::initializer_list<Matrix> worlds) {
   for (const Matrix& world : worlds) {
-    model.document.module[module].instances.emplace_back();
-    poses.fit(model.document);
+    testing::arranged(model).module[module].instances.emplace_back();
+    poses.fit(model.document());
     poses.modules[module].back().world = world;
   }
 }
 
 std::unique_ptr<Model> assembly(int modules) {
   auto model = std::make_unique<Model>();
-  model->document.kind = DocumentKind::asmfile;
-  model->document.wldfiles = static_cast<std::uint16_t>(modules);
+  testing::arranged(*model).kind = DocumentKind::asmfile;
+  testing::arranged(*model).wldfiles = static_cast<std::uint16_t>(modules);
   return model;
 }
 
@@ -68,7 +69,7 @@ TEST(PickInstance, TheNearestInstanceWinsAndOfTwoAtOneDistanceTheLater) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.z0 << " " << c.z1 << " " << c.twoModules);
     auto model = assembly(c.twoModules ? 2 : 1);
-    Module* modules = model->document.module.data();
+    Module* modules = testing::arranged(*model).module.data();
     modules[0] = square();
     Poses poses;
     place(*model, poses, 0, {translation(0, 0, c.z0)});
@@ -84,7 +85,7 @@ TEST(PickInstance, TheNearestInstanceWinsAndOfTwoAtOneDistanceTheLater) {
 
 TEST(PickInstance, AnInstanceMovedOutOfTheRayIsNotHit) {
   auto model = assembly(1);
-  model->document.module[0] = square();
+  testing::arranged(*model).module[0] = square();
   Poses poses;
   place(*model, poses, 0, {identityMatrix(), translation(0, 0, 3)});
   const Camera cam;
@@ -101,7 +102,7 @@ TEST(PickInstance, AnInstancePlacedAroundTheEyeIsHitAheadOfIt) {
   // The square lies 15 units below the module's origin, which is placed behind the eye: the eye
   // is inside the module's bounding ball and looks away from its centre.
   auto model = assembly(1);
-  Module& m = model->document.module[0] = square();
+  Module& m = testing::arranged(*model).module[0] = square();
   for (Vertex& v : m.vertices) v.z -= 15;
   Poses poses;
   place(*model, poses, 0, {translation(0, 0, 15)});
@@ -118,32 +119,32 @@ TEST(PickInstance, NothingUnderThePointIsModuleMinusOne) {
       {"no modules", [](Model&, Poses&) {}},
       {"only a module without polygons",
        [](Model& model, Poses& poses) {
-         model.document.wldfiles = 1;
-         model.document.module[0].vertices = square().vertices;
+         testing::arranged(model).wldfiles = 1;
+         testing::arranged(model).module[0].vertices = square().vertices;
          place(model, poses, 0, {translation(0, 0, 2)});
        }},
       {"the square beside the ray",
        [](Model& model, Poses& poses) {
-         model.document.wldfiles = 1;
-         model.document.module[0] = square();
+         testing::arranged(model).wldfiles = 1;
+         testing::arranged(model).module[0] = square();
          place(model, poses, 0, {translation(3, 0, 0)});
        }},
       {"the square turned away",
        [](Model& model, Poses& poses) {
-         model.document.wldfiles = 1;
-         model.document.module[0] = square();
+         testing::arranged(model).wldfiles = 1;
+         testing::arranged(model).module[0] = square();
          place(model, poses, 0, {rotationX(pi)});
        }},
       {"the square behind the eye",
        [](Model& model, Poses& poses) {
-         model.document.wldfiles = 1;
-         model.document.module[0] = square();
+         testing::arranged(model).wldfiles = 1;
+         testing::arranged(model).module[0] = square();
          place(model, poses, 0, {translation(0, 0, 12)});
        }},
       {"a module with polygons but no instances",
        [](Model& model, Poses&) {
-         model.document.wldfiles = 1;
-         model.document.module[0] = square();
+         testing::arranged(model).wldfiles = 1;
+         testing::arranged(model).module[0] = square();
        }},
   };
   const Camera cam;
@@ -161,8 +162,8 @@ TEST(PickInstance, NothingUnderThePointIsModuleMinusOne) {
 
 TEST(PickInstance, AModuleWithoutPolygonsIsPassedOverForTheNextOne) {
   auto model = assembly(2);
-  model->document.module[0].vertices = square().vertices;
-  model->document.module[1] = square();
+  testing::arranged(*model).module[0].vertices = square().vertices;
+  testing::arranged(*model).module[1] = square();
   Poses poses;
   place(*model, poses, 0, {translation(0, 0, 2)});
   place(*model, poses, 1, {identityMatrix()});
@@ -177,7 +178,7 @@ TEST(PickInstance, AStretchedTurnedInstanceIsHitWhereItIsDrawn) {
   // The module's stored bounding radius is stale and must not matter. Just past the corner the
   // backdrop is hit.
   auto model = assembly(1);
-  model->document.module[0] = square();
+  testing::arranged(*model).module[0] = square();
   model->status.module[0].boundingRadius = 0.001f;
   const Matrix world =
       multiply(multiply(scaling(6, 0.5f, 1), rotationZ(pi / 6)), translation(-2, -1, 0));
@@ -227,8 +228,8 @@ TEST(PickInstance, AgreesWithPickingEveryInstance) {
   for (int trial = 0; trial < 150; ++trial) {
     auto model = assembly(moduleCount(rng));
     Poses poses;
-    for (int m = 0; m < model->document.wldfiles; ++m) {
-      model->document.module[m] = randomModule(rng);
+    for (int m = 0; m < model->document().wldfiles; ++m) {
+      testing::arranged(*model).module[m] = randomModule(rng);
       const int n = instanceCount(rng);
       Matrix world{};
       for (int i = 0; i < n; ++i) {
@@ -243,8 +244,8 @@ TEST(PickInstance, AgreesWithPickingEveryInstance) {
     for (int k = 0; k < 20; ++k) {
       const float x = 200 * unit(rng), y = 200 * unit(rng);
       InstancePick want;
-      for (int m = 0; m < model->document.wldfiles; ++m) {
-        const Module& module = model->document.module[m];
+      for (int m = 0; m < model->document().wldfiles; ++m) {
+        const Module& module = model->document().module[m];
         for (std::size_t i = 0; i < module.instances.size(); ++i) {
           const PickResult r = pick(module, poses.instance(m, i).world, x, y, false, 0,
                                     cam.viewport, cam.view, cam.projection);

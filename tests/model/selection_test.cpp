@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/model.hpp"
+#include "support/arranged.hpp"
 #include "support/polygons.hpp"
 
 namespace tessarim {
@@ -50,10 +51,10 @@ Module gridCube() {
 // its four edge neighbours and its four corner neighbours, in polygon order. No editor is needed.
 TEST(Selection, AddingNeighboursAddsOneRingOfVertexNeighbours) {
   Model model;
-  model.document.kind = DocumentKind::asmfile;
-  model.document.wldfiles = 1;
-  model.document.module[0] = gridCube();
-  model.document.module[0].instances.resize(1);
+  testing::arranged(model).kind = DocumentKind::asmfile;
+  testing::arranged(model).wldfiles = 1;
+  testing::arranged(model).module[0] = gridCube();
+  testing::arranged(model).module[0].instances.resize(1);
   Selection& sel = model.selection;
   sel.currentModule = 0;
   sel.currentInstance = 0;

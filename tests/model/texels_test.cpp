@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "model/geometry.hpp"
+#include "support/arranged.hpp"
 #include "support/polygons.hpp"
 
 namespace tessarim {
@@ -18,8 +19,8 @@ using testing::face;
 // or the other set's canvas shows.
 Model oneModule(std::vector<Vertex> vertices, std::vector<Polygon> polygons) {
   Model model;
-  model.document.wldfiles = 1;
-  Module& m = model.document.module[0];
+  testing::arranged(model).wldfiles = 1;
+  Module& m = testing::arranged(model).module[0];
   m.scaleClass = 1;
   m.canvasWidth = 2048;
   m.canvasHeight = 1024;
@@ -51,9 +52,10 @@ TEST(Texel, APolygonOfConstantZIsLaidOutWithoutTurning) {
     p.texelAngle = p.texelAngle2 = -1;
     Model model = oneModule(quadCorners, {p});
 
-    generateTexels(model, 0, c.set, 0);
+    generateTexels(testing::arranged(model).module[0], testing::arranged(model).module[0].polygons,
+                   model.selection.selectedPolygons, c.set, 0);
 
-    const Polygon& g = model.document.module[0].polygons[0];
+    const Polygon& g = model.document().module[0].polygons[0];
     const float centreY = 2.5f;
     for (int i = 0; i < 4; ++i) {
       const Vertex& v = quadCorners[g.vertexIndex[i]];
@@ -81,12 +83,13 @@ TEST(Texel, AnyPlaneIsLaidFlatFrontUpWithItsTrueSize) {
     Polygon p = face({0, 1, 2});
     p.texelAngle = -1;
     Model model = oneModule({t[0], t[1], t[2]}, {p});
-    generateTexels(model, 0, 0, allPolygons);
+    generateTexels(testing::arranged(model).module[0], testing::arranged(model).module[0].polygons,
+                   model.selection.selectedPolygons, 0, allPolygons);
 
     // Back to model units: the layout is (x, -y) of the plane seen from its front.
     Vec3 flat[3], corner[3];
     for (int i = 0; i < 3; ++i) {
-      const Texel& tx = model.document.module[0].polygons[0].texels[i];
+      const Texel& tx = model.document().module[0].polygons[0].texels[i];
       flat[i] = {(tx.u - 0.5f) * w / d, (tx.v - 0.5f) * h / d, 0};
       corner[i] = {t[i].x, t[i].y, t[i].z};
     }
@@ -120,10 +123,11 @@ TEST(Texel, VerticalPlanesTurnAQuarterTheWayTheirNormalSays) {
     Polygon p = face({0, 1, 2});
     p.texelAngle = -1;
     Model model = oneModule({c.corners[0], c.corners[1], c.corners[2]}, {p});
-    generateTexels(model, 0, 0, 0);
+    generateTexels(testing::arranged(model).module[0], testing::arranged(model).module[0].polygons,
+                   model.selection.selectedPolygons, 0, 0);
     for (int i = 0; i < 3; ++i) {
-      EXPECT_NEAR(model.document.module[0].polygons[0].texels[i].u, d * c.u[i] / w + 0.5f, 1e-6);
-      EXPECT_NEAR(model.document.module[0].polygons[0].texels[i].v, d * c.v[i] / h + 0.5f, 1e-6);
+      EXPECT_NEAR(model.document().module[0].polygons[0].texels[i].u, d * c.u[i] / w + 0.5f, 1e-6);
+      EXPECT_NEAR(model.document().module[0].polygons[0].texels[i].v, d * c.v[i] / h + 0.5f, 1e-6);
     }
   }
 }
@@ -137,10 +141,11 @@ TEST(Texel, AGeneratedSetKeepsItsAngleAndOldCentre) {
     p.texelAngle = angle;
     Model model = oneModule(quadCorners, {p});
 
-    generateTexels(model, 0, 0, 0);
+    generateTexels(testing::arranged(model).module[0], testing::arranged(model).module[0].polygons,
+                   model.selection.selectedPolygons, 0, 0);
 
     // The flat layout's offsets from its centre, in pixels, turned by the angle.
-    const Polygon& g = model.document.module[0].polygons[0];
+    const Polygon& g = model.document().module[0].polygons[0];
     const float cs = std::cos(angle), sn = std::sin(angle);
     for (int i = 0; i < 4; ++i) {
       const float du = d * (quadCorners[i].x - 3), dv = -d * (quadCorners[i].y - 2.5f);
@@ -155,8 +160,9 @@ TEST(Texel, AnOldTexelThatIsNotANumberCountsAsZero) {
   Polygon p = face({0, 1, 2});
   p.texels = {{{std::numeric_limits<float>::quiet_NaN(), 0.4f}, {0.6f, 0.6f}, {0.9f, 0.2f}, {}}};
   Model model = oneModule({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {p});
-  generateTexels(model, 0, 0, 0);
-  const auto& t = model.document.module[0].polygons[0].texels;
+  generateTexels(testing::arranged(model).module[0], testing::arranged(model).module[0].polygons,
+                 model.selection.selectedPolygons, 0, 0);
+  const auto& t = model.document().module[0].polygons[0].texels;
   EXPECT_NEAR((t[0].u + t[1].u + t[2].u) / 3, 0.5f, 1e-6);
   EXPECT_NEAR((t[0].v + t[1].v + t[2].v) / 3, 0.8f / 3, 1e-6);
 }
@@ -178,9 +184,10 @@ TEST(Texel, GenerateReachesOnlyItsTarget) {
     p.texelAngle = -1;  // becomes 0 when generated
     Model model = oneModule({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {p, p, p});
     model.selection.selectedPolygons = c.selected;
-    generateTexels(model, 0, 0, c.target);
+    generateTexels(testing::arranged(model).module[0], testing::arranged(model).module[0].polygons,
+                   model.selection.selectedPolygons, 0, c.target);
     for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(model.document.module[0].polygons[i].texelAngle == 0, c.generated[i]) << i;
+      EXPECT_EQ(model.document().module[0].polygons[i].texelAngle == 0, c.generated[i]) << i;
   }
 }
 
@@ -195,7 +202,7 @@ TEST(Texel, RegeneratingZeroesUngeneratedSetsAndKeepsGeneratedOnesInPlace) {
   b.texelAngle = -1;
   b.texelAngle2 = 0;
   Model model = oneModule(quadCorners, {a, b});
-  Module& m = model.document.module[0];
+  Module& m = testing::arranged(model).module[0];
 
   regenerateAllTexels(m);
 
@@ -224,13 +231,13 @@ TEST(Texel, RotationTurnsInPixelsAboutThePolygonsCentre) {
   for (int set : {0, 1}) {
     SCOPED_TRACE(set);
     Model model = oneModule({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {face({0, 1, 2})});
-    Module& m = model.document.module[0];
+    Module& m = testing::arranged(model).module[0];
     const Canvas canvas = canvasOf(m, set);
     Polygon& p = m.polygons[0];
     for (int i = 0; i < 3; ++i)
       texelsOf(p, set)[i] = {before[i][0] / canvas.width, before[i][1] / canvas.height};
 
-    rotatePolygonTexels(m, set, 0, pi / 2, false);
+    rotatePolygonTexels(canvasOf(m, set), m.polygons, set, 0, pi / 2, false);
 
     for (int i = 0; i < 3; ++i) {
       EXPECT_NEAR(texelsOf(p, set)[i].u * canvas.width, after[i][0], 1e-3);
@@ -260,8 +267,9 @@ TEST(Texel, AccumulatedAngleWrapsAtTwoPi) {
     p.texelAngle = p.texelAngle2 = 2;
     texelAngleOf(p, c.set) = c.start;
     Model model = oneModule({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {p});
-    rotatePolygonTexels(model.document.module[0], c.set, 0, c.by, c.accumulate);
-    Polygon& g = model.document.module[0].polygons[0];
+    Module& m = testing::arranged(model).module[0];
+    rotatePolygonTexels(canvasOf(m, c.set), m.polygons, c.set, 0, c.by, c.accumulate);
+    Polygon& g = testing::arranged(model).module[0].polygons[0];
     EXPECT_NEAR(texelAngleOf(g, c.set), c.want, 1e-6);
     EXPECT_EQ(texelAngleOf(g, 1 - c.set), 2);
   }
@@ -284,10 +292,12 @@ TEST(Texel, SelectedPolygonsTurnAboutTheMeanOfTheirCentres) {
   Model model = oneModule({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {a, b, c});
   model.selection.selectedPolygons = {0, 1};
 
-  rotateSelectedTexels(model, 0, pi, true);
+  rotateSelectedTexels(canvasOf(testing::arranged(model).module[0], 0),
+                       testing::arranged(model).module[0].polygons,
+                       model.selection.selectedPolygons, pi, true);
 
   // Half a turn about (80, 80) takes a pixel p to (160, 160) - p.
-  const Module& m = model.document.module[0];
+  const Module& m = model.document().module[0];
   for (int i = 0; i < 3; ++i) {
     EXPECT_NEAR(m.polygons[0].texels[i].u * w, 160 - tri[i][0], 1e-3);
     EXPECT_NEAR(m.polygons[0].texels[i].v * h, 160 - tri[i][1], 1e-3);

@@ -6,6 +6,7 @@
 #include "model/model.hpp"
 #include "model/poses.hpp"
 #include "render/user_settings.hpp"
+#include "support/arranged.hpp"
 
 namespace tessarim {
 namespace {
@@ -16,14 +17,14 @@ struct Placed {
   UserSettings user;
   // Module 0 with one instance of the given group and type.
   Instance& place(int group, int type) {
-    model.document.wldfiles = 1;
-    model.document.module[0].instances.resize(1);
-    Instance& t = model.document.module[0].instances[0];
+    testing::arranged(model).wldfiles = 1;
+    testing::arranged(model).module[0].instances.resize(1);
+    Instance& t = testing::arranged(model).module[0].instances[0];
     t.group = static_cast<std::int16_t>(group);
     t.type = static_cast<std::uint8_t>(type);
     return t;
   }
-  bool visible() { return isInstanceVisible(model, 0, 0, false); }
+  bool visible() { return isInstanceVisible(model, 0, 0); }
   InstanceDrawPlan plan() { return planInstance(model, DrawContext{frame, user}, 0, 0); }
 };
 
@@ -40,7 +41,7 @@ TEST(Visibility, AssemblyGroupsFollowTheExtendedViewAndTheDisplaySelections) {
   };
   for (const Case& c : cases) {
     Placed p;
-    p.model.document.kind = DocumentKind::asmfile;
+    testing::arranged(p.model).kind = DocumentKind::asmfile;
     p.model.motion.extended = c.extended;
     p.place(c.group, c.type);
     EXPECT_EQ(p.visible(), c.visible)
@@ -50,7 +51,7 @@ TEST(Visibility, AssemblyGroupsFollowTheExtendedViewAndTheDisplaySelections) {
 
 TEST(Visibility, ViewSwitchesHideAndOnlyTheDeselectFlagDeselects) {
   Placed p;
-  p.model.document.kind = DocumentKind::asmfile;
+  testing::arranged(p.model).kind = DocumentKind::asmfile;
   Instance& t = p.place(0, 24);
   p.model.selection.currentModule = 0;
   p.model.selection.currentInstance = 0;
@@ -58,7 +59,7 @@ TEST(Visibility, ViewSwitchesHideAndOnlyTheDeselectFlagDeselects) {
   p.model.settings.view.exteriorPlates = false;
   EXPECT_FALSE(p.visible());
   EXPECT_EQ(p.model.selection.currentInstance, 0);  // drawing never changes the selection
-  EXPECT_FALSE(isInstanceVisible(p.model, 0, 0, true));
+  EXPECT_FALSE(keepVisibleCurrent(p.model, 0, 0));
   EXPECT_EQ(p.model.selection.currentModule, -1);
   EXPECT_EQ(p.model.selection.currentInstance, -1);
 
@@ -76,7 +77,7 @@ TEST(Visibility, ViewSwitchesHideAndOnlyTheDeselectFlagDeselects) {
   p.model.settings.view.previewExport = false;
   p.model.settings.view.systemsShowOnly = true;  // ordinary modules hide
   EXPECT_FALSE(p.visible());
-  p.model.document.module[0].componentType = 3;
+  testing::arranged(p.model).module[0].componentType = 3;
   EXPECT_FALSE(p.visible());  // its system is not shown
   p.model.settings.view.systemShown[3] = true;
   EXPECT_TRUE(p.visible());
@@ -108,13 +109,13 @@ TEST(InstancePlan, ThePathFollowsDocumentTypeGroupAndFamily) {
   };
   for (const Case& c : cases) {
     Placed p;
-    p.model.document.kind = c.city ? DocumentKind::ctyfile : DocumentKind::wldfile;
-    p.model.document.wldfiles = 2;
+    testing::arranged(p.model).kind = c.city ? DocumentKind::ctyfile : DocumentKind::wldfile;
+    testing::arranged(p.model).wldfiles = 2;
     for (int m = 0; m < 2; ++m) {
-      p.model.document.module[m].instances.resize(1);
-      p.model.document.module[m].instances[0].group = static_cast<std::int16_t>(c.group);
-      p.model.document.module[m].instances[0].type = static_cast<std::uint8_t>(c.type);
-      p.model.document.module[m].newScaleFamily = c.newFamily;
+      testing::arranged(p.model).module[m].instances.resize(1);
+      testing::arranged(p.model).module[m].instances[0].group = static_cast<std::int16_t>(c.group);
+      testing::arranged(p.model).module[m].instances[0].type = static_cast<std::uint8_t>(c.type);
+      testing::arranged(p.model).module[m].newScaleFamily = c.newFamily;
     }
     p.model.settings.view.textureAllBuildings = true;
     EXPECT_EQ(planInstance(p.model, DrawContext{p.frame, p.user}, c.module, 0).path, c.path)
@@ -123,14 +124,14 @@ TEST(InstancePlan, ThePathFollowsDocumentTypeGroupAndFamily) {
   // Without the vehicle program, the new scale family draws on the main program.
   Placed p;
   p.place(0, 0);
-  p.model.document.module[0].newScaleFamily = 1;
+  testing::arranged(p.model).module[0].newScaleFamily = 1;
   EXPECT_EQ(planInstance(p.model, DrawContext{p.frame, p.user, false}, 0, 0).path,
             ShadingPath::standard);
 }
 
 TEST(InstancePlan, StandardPassParametersAndBlendStates) {
   Placed p;
-  p.model.document.kind = DocumentKind::asmfile;
+  testing::arranged(p.model).kind = DocumentKind::asmfile;
   Instance& t = p.place(0, 5);
   p.frame.mapsLoaded[0] = 1 << textfile | 1 << lightfile;
   p.frame.flicker = true;
@@ -177,10 +178,10 @@ TEST(InstancePlan, BlendingByTypeAndPath) {
   };
   for (const Case& c : cases) {
     Placed p;
-    p.model.document.kind = c.city ? DocumentKind::ctyfile : DocumentKind::asmfile;
+    testing::arranged(p.model).kind = c.city ? DocumentKind::ctyfile : DocumentKind::asmfile;
     p.place(0, c.type);
-    p.model.document.wldfiles = 2;  // a city's buildings are all but its last module
-    p.model.document.module[0].newScaleFamily = c.newFamily;
+    testing::arranged(p.model).wldfiles = 2;  // a city's buildings are all but its last module
+    testing::arranged(p.model).module[0].newScaleFamily = c.newFamily;
     EXPECT_EQ(p.plan().blend, c.blend)
         << "type " << c.type << (c.city ? " in a city" : "") << (c.newFamily ? " new family" : "");
   }
@@ -188,9 +189,9 @@ TEST(InstancePlan, BlendingByTypeAndPath) {
 
 TEST(InstancePlan, HighlightsFollowTheSelection) {
   Placed p;
-  p.model.document.kind = DocumentKind::asmfile;
+  testing::arranged(p.model).kind = DocumentKind::asmfile;
   p.place(0, 0);
-  p.model.document.module[0].polygons.resize(3);
+  testing::arranged(p.model).module[0].polygons.resize(3);
   Selection& s = p.model.selection;
   EXPECT_FALSE(p.plan().highlighted);
   s.currentModule = 0;
@@ -209,9 +210,9 @@ TEST(InstancePlan, HighlightsFollowTheSelection) {
 
 TEST(InstancePlan, ListedInstancesAreHighlightedWithOrWithoutTheSortedKeys) {
   Placed p;
-  p.model.document.kind = DocumentKind::asmfile;
-  p.model.document.wldfiles = 3;
-  for (int m = 0; m < 3; ++m) p.model.document.module[m].instances.resize(300);
+  testing::arranged(p.model).kind = DocumentKind::asmfile;
+  testing::arranged(p.model).wldfiles = 3;
+  for (int m = 0; m < 3; ++m) testing::arranged(p.model).module[m].instances.resize(300);
   Selection& s = p.model.selection;
   s.currentModule = s.currentInstance = -2;
   s.selectedInstances = {{2, 299}, {0, 5}, {1, 0}, {0, 256}};
@@ -230,11 +231,11 @@ TEST(InstancePlan, ListedInstancesAreHighlightedWithOrWithoutTheSortedKeys) {
 
 TEST(InstancePlan, ACityTexturesOnlyTheBrowsedBuilding) {
   Placed p;
-  p.model.document.kind = DocumentKind::ctyfile;
-  p.model.document.wldfiles = 2;
-  p.model.document.module[0].instances.resize(2);
-  p.model.document.module[0].instances[0].group = 4;
-  p.model.document.module[0].instances[1].group = 5;
+  testing::arranged(p.model).kind = DocumentKind::ctyfile;
+  testing::arranged(p.model).wldfiles = 2;
+  testing::arranged(p.model).module[0].instances.resize(2);
+  testing::arranged(p.model).module[0].instances[0].group = 4;
+  testing::arranged(p.model).module[0].instances[1].group = 5;
   p.model.selection.currentGroup = 5;
   p.frame.mapsLoaded[0] = 1 << textfile;
   const DrawContext context{p.frame, p.user};
@@ -244,19 +245,19 @@ TEST(InstancePlan, ACityTexturesOnlyTheBrowsedBuilding) {
 
 TEST(DrawOrder, SortedByKeyWithGlassPushedBack) {
   Model model;
-  model.document.wldfiles = 3;
-  model.document.module[0].sortKey = 7;
-  model.document.module[1].sortKey = 2;
-  model.document.module[2].newScaleFamily = 1;
+  testing::arranged(model).wldfiles = 3;
+  testing::arranged(model).module[0].sortKey = 7;
+  testing::arranged(model).module[1].sortKey = 2;
+  testing::arranged(model).module[2].newScaleFamily = 1;
   for (int m = 0; m < 3; ++m) {
-    model.document.module[m].polygons.resize(1);
-    model.document.module[m].instances.resize(1);
+    testing::arranged(model).module[m].polygons.resize(1);
+    testing::arranged(model).module[m].instances.resize(1);
   }
-  model.document.module[2].instances.resize(3);
-  model.document.module[2].instances[0].type = 3;   // glass: eye distance + 3 x extent
-  model.document.module[2].instances[1].type = 27;  // glow: never in the scene pass
+  testing::arranged(model).module[2].instances.resize(3);
+  testing::arranged(model).module[2].instances[0].type = 3;   // glass: eye distance + 3 x extent
+  testing::arranged(model).module[2].instances[1].type = 27;  // glow: never in the scene pass
   Poses poses;
-  poses.fit(model.document);
+  poses.fit(model.document());
   poses.modules[2][0].eyeDistance = 1;
   poses.modules[2][2].eyeDistance = 5;
   std::vector<DrawItem> order;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "support/arranged.hpp"
 #include "support/polygons.hpp"
 
 namespace tessarim {
@@ -17,7 +18,7 @@ struct Fixture {
   SceneGeometry scene;
 
   Module& add(std::vector<Vertex> vertices, std::vector<Polygon> polygons, int instances = 1) {
-    Module& m = model->document.module[model->document.wldfiles++];
+    Module& m = testing::arranged(*model).module[testing::arranged(*model).wldfiles++];
     m.vertices = std::move(vertices);
     m.polygons = std::move(polygons);
     m.instances.resize(static_cast<std::size_t>(instances));
@@ -52,9 +53,9 @@ TEST(GeometryBuilder, EmitsEveryInstanceRunInCornerOrderAndRecordsWhereRunsStart
   const std::vector<Vertex> square{{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}};
   f.add(square, {coloured(face({0, 1, 2, 3})), coloured(face({0, 1, 3}))}, 2);
   f.add({{5, 5, 5}, {6, 5, 5}, {5, 6, 5}}, {face({0, 1, 2})});
-  f.model->document.lightCount = 2;
-  f.model->document.lights[1].position = {1, 2, 3};
-  f.model->document.lights[1].colour = 0xFF00FF00;
+  testing::arranged(*f.model).lightCount = 2;
+  testing::arranged(*f.model).lights[1].position = {1, 2, 3};
+  testing::arranged(*f.model).lights[1].colour = 0xFF00FF00;
 
   EXPECT_EQ(f.build(), 3 + 3 + 1);
   ASSERT_EQ(f.scene.vertices.size(), 21u);
@@ -63,7 +64,7 @@ TEST(GeometryBuilder, EmitsEveryInstanceRunInCornerOrderAndRecordsWhereRunsStart
   for (int run = 0; run < 2; ++run) {
     for (int i = 0; i < 9; ++i) expectPosition(f.scene.vertices[run * 9 + i], square[order[i]]);
   }
-  const Module& m = f.model->document.module[0];
+  const Module& m = f.model->document().module[0];
   ASSERT_EQ(f.scene.polygons[0].size(), 2u);
   EXPECT_EQ(f.scene.polygons[0][0].firstVertex, 0u);
   EXPECT_EQ(f.scene.polygons[0][1].firstVertex, 6u);
@@ -148,7 +149,7 @@ TEST(GeometryBuilder, SkipsPolygonsWithoutANormalAndLeavesTheDocumentAsItIs) {
   EXPECT_EQ(f.build(), 1 + 2 * 1);
   EXPECT_EQ(f.lastSkipped, 3);
   for (int m = 0; m < 2; ++m) {
-    const Module& module = f.model->document.module[m];
+    const Module& module = f.model->document().module[m];
     EXPECT_EQ(module.polygons.size(), m == 0 ? 2u : 3u);
     EXPECT_FALSE(f.model->status.module[m].modified);
   }
@@ -166,7 +167,7 @@ TEST(GeometryBuilder, SkipsPolygonsWithoutANormalAndLeavesTheDocumentAsItIs) {
   EXPECT_EQ(first[1].cornerFriends[0], 1);
   EXPECT_EQ(f.scene.normalLines[0].size(), 6u);
   for (std::size_t p = 0; p < 3; ++p)
-    EXPECT_EQ(hasZeroNormal(f.model->document.module[1], p), p != 1) << p;
+    EXPECT_EQ(hasZeroNormal(f.model->document().module[1], p), p != 1) << p;
 }
 
 TEST(GeometryBuilder, GrowsPastTheOldVertexAndNormalLimits) {

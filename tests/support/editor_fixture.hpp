@@ -6,6 +6,7 @@
 #include "commands/command_table.hpp"
 #include "editor/editor.hpp"
 #include "formats/assembly.hpp"
+#include "support/arranged.hpp"
 #include "support/documents.hpp"
 #include "support/temp_repo.hpp"
 
@@ -17,16 +18,16 @@ struct EditorFixture : TempRepo {
     write("meshes/hull.wld", triangleWld());
     write("meshes/fin.wld", triangleWld(5));
     Model scratch;
-    scratch.document.kind = DocumentKind::asmfile;
-    scratch.document.wldfiles = 2;
-    scratch.document.module[0].filename = "meshes\\hull.wld";
-    scratch.document.module[0].instances.resize(2);
-    scratch.document.module[0].instances[1].location = {3, 0, 0};
-    scratch.document.module[1].filename = "meshes\\fin.wld";
-    scratch.document.module[1].instances.resize(1);
+    testing::arranged(scratch).kind = DocumentKind::asmfile;
+    testing::arranged(scratch).wldfiles = 2;
+    testing::arranged(scratch).module[0].filename = "meshes\\hull.wld";
+    testing::arranged(scratch).module[0].instances.resize(2);
+    testing::arranged(scratch).module[0].instances[1].location = {3, 0, 0};
+    testing::arranged(scratch).module[1].filename = "meshes\\fin.wld";
+    testing::arranged(scratch).module[1].instances.resize(1);
     // Clean instances, so that reading the assembly finds nothing to mend.
     for (int m = 0; m < 2; ++m) {
-      for (auto& instance : scratch.document.module[m].instances) {
+      for (auto& instance : testing::arranged(scratch).module[m].instances) {
         instance.guid = newGuid();
         instance.endLocation = instance.location;
         instance.extendRate = instance.retractRate = 1;

@@ -18,11 +18,11 @@ struct SavedBytes {
   friend bool operator==(const SavedBytes&, const SavedBytes&) = default;
 };
 
-inline SavedBytes savedBytes(Model& model) {
+inline SavedBytes savedBytes(const Model& model) {
   SavedBytes s;
-  for (int i = 0; i < model.document.wldfiles; ++i)
-    s.wld.push_back(formatWld(model.document.module[i]));
-  if (placesModules(model.document)) {
+  for (int i = 0; i < model.document().wldfiles; ++i)
+    s.wld.push_back(formatWld(model.document().module[i]));
+  if (placesModules(model.document())) {
     s.assembly = formatAssembly(model, false).bytes;
     s.components = formatComponents(model);
   }

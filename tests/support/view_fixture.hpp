@@ -10,6 +10,7 @@
 #include "editor/frame.hpp"
 #include "maths/maths.hpp"
 #include "model/model.hpp"
+#include "support/arranged.hpp"
 #include "support/temp_repo.hpp"
 
 namespace tessarim::testing {
@@ -26,17 +27,17 @@ struct NoMenu : MenuSink {
 struct ViewFixture : ::testing::Test {
   ViewFixture() {
     Model& m = repo.model;
-    m.document.kind = DocumentKind::asmfile;
-    m.document.documentPath = "ships\\view.asm";
-    m.document.wldfiles = 2;
-    Module& hull = m.document.module[0];
+    testing::arranged(m).kind = DocumentKind::asmfile;
+    testing::arranged(m).documentPath = "ships\\view.asm";
+    testing::arranged(m).wldfiles = 2;
+    Module& hull = testing::arranged(m).module[0];
     hull.filename = "meshes\\hull.wld";
     hull.vertices = {{-2, -1, 0}, {-2, 1, 0}, {0, 1, 0}, {0, -1, 0}, {2, 1, 0}, {2, -1, 0}};
     hull.polygons = {quad({0, 1, 2, 3}), quad({3, 2, 4, 5})};
     hull.instances.resize(2);
     hull.instances[0].location = {-4, 0, 0};
     hull.instances[1].location = {4, 0, 0};
-    Module& fin = m.document.module[1];
+    Module& fin = testing::arranged(m).module[1];
     fin.filename = "meshes\\fin.wld";
     fin.vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
     fin.polygons = {quad({0, 1, 2, 3})};

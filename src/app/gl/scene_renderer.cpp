@@ -503,7 +503,7 @@ void SceneRenderer::drawInstance(const Editor& editor, int m, int i) {
   const DrawContext context{f, editor.user, !vehicleTried_ || vehicle_ != 0, &selectedKeys_};
   const InstanceDrawPlan plan = planInstance(model, context, m, i);
   if (!plan.visible) return;
-  const Module& module = model.document.module[m];
+  const Module& module = model.document().module[m];
   const Instance& t = module.instances[i];
   const InstanceRun run = instanceRun(editor.scene, m, static_cast<std::size_t>(i));
   const GLint first = run.firstSceneVertex;
@@ -570,7 +570,7 @@ void SceneRenderer::shade(const Editor& editor, const InstanceDrawPlan& plan, in
                           const Matrix& world) {
   const Model& model = editor.model();
   const FrameState& f = editor.frame;
-  const Instance& t = model.document.module[m].instances[i];
+  const Instance& t = model.document().module[m].instances[i];
   const InstanceRun run = instanceRun(editor.scene, m, static_cast<std::size_t>(i));
   const GLint first = run.firstSceneVertex;
   const GLsizei count = run.triangleCount * 3;
@@ -708,8 +708,8 @@ void SceneRenderer::drawTexelView(const Editor& editor) {
   const Selection& s = model.selection;
   glDisable(GL_CULL_FACE);
   const int m = s.currentModule;
-  if (m < 0 || m >= model.document.wldfiles) return;
-  const Module& module = model.document.module[m];
+  if (m < 0 || m >= model.document().wldfiles) return;
+  const Module& module = model.document().module[m];
   const Matrix wvp = multiply(f.camera.view, projection_);
   const bool instanceOk = s.currentInstance >= 0 &&
                           static_cast<std::size_t>(s.currentInstance) < module.instances.size();
@@ -811,9 +811,9 @@ void SceneRenderer::drawOverlays(const Editor& editor) {
     glBindVertexArray(sphereVao_);
     const bool anyCurrent = s.currentInstance >= 0;
     const int modules =
-        isCity(model.document) ? model.document.wldfiles - 1 : model.document.wldfiles;
+        isCity(model.document()) ? model.document().wldfiles - 1 : model.document().wldfiles;
     for (int m = 0; m < modules; ++m) {
-      const Module& module = model.document.module[m];
+      const Module& module = model.document().module[m];
       const float k = static_cast<float>(unitKilometres(module.scaleClass));
       for (std::size_t i = 0; i < module.instances.size(); ++i) {
         const Instance& t = module.instances[i];
@@ -845,8 +845,8 @@ void SceneRenderer::drawOverlays(const Editor& editor) {
 
   glBindVertexArray(lineVao_);
   if (view.showNormals) {
-    for (int m = 0; m < model.document.wldfiles; ++m) {
-      const Module& module = model.document.module[m];
+    for (int m = 0; m < model.document().wldfiles; ++m) {
+      const Module& module = model.document().module[m];
       if (normalCount_[m] <= 0) continue;
       for (std::size_t i = 0; i < module.instances.size(); ++i) {
         if (!view.allModules && !(s.currentModule == m && s.currentInstance == static_cast<int>(i)))
@@ -861,15 +861,15 @@ void SceneRenderer::drawOverlays(const Editor& editor) {
 
   // Connector lines, the current and the animated one pulsing.
   const int lines = static_cast<int>(f.connectorLines.size() / 2);
-  for (int c = 0; c < lines && c < static_cast<int>(model.document.connectors.size()); ++c) {
-    const int system = model.document.connectors[c].system;
+  for (int c = 0; c < lines && c < static_cast<int>(model.document().connectors.size()); ++c) {
+    const int system = model.document().connectors[c].system;
     if (system < 0 || system > systemCount || !(system == 0 || view.systemShown[system])) continue;
     const bool marked = c == view.currentConnector || c == f.connectorIndex;
     useFixed(viewProj, 0, marked ? grey(0.4f + 0.6f * f.blink) : Float4{1, 1, 1, 1});
     drawRange(connectorFirst_ + 2 * c, 2, GL_LINES);
   }
 
-  const bool moduleOk = s.currentModule >= 0 && s.currentModule < model.document.wldfiles;
+  const bool moduleOk = s.currentModule >= 0 && s.currentModule < model.document().wldfiles;
   if (view.graphPaper && moduleOk) {
     glBindVertexArray(quadVao_);
     glEnable(GL_BLEND);
@@ -885,8 +885,8 @@ void SceneRenderer::drawLights(const Editor& editor) {
   const Model& model = editor.model();
   const FrameState& f = editor.frame;
   const ViewOptions& view = model.settings.view;
-  const int count =
-      std::min<int>(static_cast<int>(editor.scene.lightSprites.size()), model.document.lightCount);
+  const int count = std::min<int>(static_cast<int>(editor.scene.lightSprites.size()),
+                                  model.document().lightCount);
   if (!view.showLights || count <= 0) return;
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -897,11 +897,11 @@ void SceneRenderer::drawLights(const Editor& editor) {
   useFixed(multiply(f.camera.view, projection_), 6, {1, 1, 1, 1});
   const Vec3 camera = f.camera.direction;
   for (int i = 0; i < count; ++i) {
-    const Light& light = model.document.lights[i];
+    const Light& light = model.document().lights[i];
     const LightPose& sequence = f.poses.light(i);
     const bool lit =
         !view.animateLights || (light.sequence & sequence.cursor) != 0 || light.effectType == 1.5f;
-    const bool shown = !isAssembly(model.document) || light.attached < 1 ||
+    const bool shown = !isAssembly(model.document()) || light.attached < 1 ||
                        (light.attached % 2 != 0 && model.motion.extended);
     if (!lit || !shown) continue;
     float size = 307200.0f / static_cast<float>(f.camera.zoomPosition);
@@ -934,8 +934,8 @@ void SceneRenderer::drawLights(const Editor& editor) {
 void SceneRenderer::drawGlow(const Editor& editor) {
   const Model& model = editor.model();
   bool any = false;
-  for (int m = 0; m < model.document.wldfiles && !any; ++m) {
-    for (const Instance& t : model.document.module[m].instances)
+  for (int m = 0; m < model.document().wldfiles && !any; ++m) {
+    for (const Instance& t : model.document().module[m].instances)
       any = any || t.type == instance_type::glow;
   }
   if (!any || postProgram(0) == 0 || postProgram(1) == 0 || postProgram(2) == 0) return;
@@ -944,9 +944,9 @@ void SceneRenderer::drawGlow(const Editor& editor) {
   glClear(GL_COLOR_BUFFER_BIT);
   glDisable(GL_DEPTH_TEST);
   sortedSelection(model.selection, selectedKeys_);
-  for (int m = 0; m < model.document.wldfiles; ++m) {
-    for (std::size_t i = 0; i < model.document.module[m].instances.size(); ++i) {
-      if (model.document.module[m].instances[i].type == instance_type::glow)
+  for (int m = 0; m < model.document().wldfiles; ++m) {
+    for (std::size_t i = 0; i < model.document().module[m].instances.size(); ++i) {
+      if (model.document().module[m].instances[i].type == instance_type::glow)
         drawInstance(editor, m, static_cast<int>(i));
     }
   }

@@ -19,6 +19,7 @@
 #include "formats/wld.hpp"
 #include "maths/matrix.hpp"
 #include "model/city_corners.hpp"
+#include "model/document_read.hpp"
 #include "model/geometry.hpp"
 #include "model/ground_grid.hpp"
 #include "model/guid.hpp"
@@ -86,7 +87,7 @@ void scale(std::array<float, 3>& v, double f) {
 bool addWld(Editor& editor, const std::string& name) {
   Session& session = editor.session;
   Model& model = session.model;
-  Document& d = model.document;
+  const Document& d = model.document();
   Selection& s = model.selection;
   const bool city = isCity(d);
   const int group = s.currentGroup;
@@ -142,8 +143,8 @@ bool addWld(Editor& editor, const std::string& name) {
     edit.arrangeModules(from, std::move(added), {loadedStatus});
     if (moveGrid) {
       edit.part(model.tileRecords, {});
-      edit.module(d.wldfiles - 1);  // built again, with a new GUID for its instance
-      buildGroundGrid(model, d.wldfiles - 1);
+      // Built again, with a new GUID for its instance.
+      buildGroundGrid(model, edit.module(d.wldfiles - 1), d.wldfiles - 1);
     }
     const int newClass = d.module[target].scaleClass;
     if (previous >= 0 && previousClass != newClass) {
@@ -185,7 +186,7 @@ bool addWld(Editor& editor, const std::string& name) {
 // The city position under the grid cursor, in units of 0.0039 km: the city area's corners
 // interpolated at the cursor's map position.
 CityCorner cursorPosition(const Model& model) {
-  const auto [ul, ll, ur, lr] = cityCorners(model.document.modelId, model.document.rtsEnabled);
+  const auto [ul, ll, ur, lr] = cityCorners(model.document().modelId, model.document().rtsEnabled);
   const float u = model.gridCursor.u;
   const float v = model.gridCursor.v;
   auto mix = [](float a, float b, float t) { return a + (b - a) * t; };
@@ -200,7 +201,7 @@ bool mergeAsm(Editor& editor, const std::string& hostPath) {
   Session& session = editor.session;
   Model& model = session.model;
   Selection& s = model.selection;
-  const bool city = isCity(model.document);
+  const bool city = isCity(model.document());
   const int group = s.currentGroup;
 
   Edit edit(model, editor.history, "Add new module");
@@ -209,8 +210,14 @@ bool mergeAsm(Editor& editor, const std::string& hostPath) {
   // is known only afterwards, so the document is kept whole.
   Document& d = edit.document();
   if (city) edit.part(model.tileRecords, {});
-  // The reader keeps a city's ground grid last and builds it again after the merge.
-  if (!mergeAssembly(session, hostPath)) return false;
+  // The reader adds to the open document, moved into a read of its own; a refused merge leaves
+  // the edit to put the document back. It keeps a city's ground grid last and builds it again.
+  DocumentRead merging{std::move(d), model.status};
+  merging.model().settings = model.settings;
+  if (!mergeAssembly(session, merging, hostPath)) return false;
+  d = std::move(merging.document());
+  model.status = std::move(merging.status());
+  model.tileRecords = std::move(merging.model().tileRecords);
   s.currentModule = 0;
   if (city && group == 0) s.currentModule = static_cast<std::int16_t>(d.wldfiles - 2);
 
@@ -269,7 +276,7 @@ bool mergeAsm(Editor& editor, const std::string& hostPath) {
 
 bool addNewModule(Editor& editor, const Command&) {
   Session& session = editor.session;
-  if (!placesModules(session.model.document)) return false;
+  if (!placesModules(session.model.document())) return false;
   // Until something was imported, the content lies in the repository.
   std::string start = session.store.readString(mainKey, "Last Import").value_or("");
   if (start.empty()) start = session.repository.host;
@@ -284,7 +291,7 @@ bool addNewModule(Editor& editor, const Command&) {
 
 bool refreshFromAsm(Editor& editor, const Command&) {
   Model& model = editor.model();
-  Document& d = model.document;
+  const Document& d = model.document();
   Selection& s = model.selection;
   if (!placesModules(d) || s.currentGroup == -1) return false;
   // The ground grid is the city's floor, not a building of group 0: it stays.

@@ -30,16 +30,16 @@ bool buildingChosen(const MenuContext& c, const Command&) {
 
 // A selected node is where a path search starts.
 bool canFindPath(const MenuContext& c, const Command&) {
-  return c.model.document.streetNodes.selectedNode >= 0;
+  return c.model.document().streetNodes.selectedNode >= 0;
 }
 
 bool rtsNodeFlagSet(const MenuContext& c, const Command& command) {
-  return (c.model.document.streetNodes.selectedFlags & static_cast<std::uint32_t>(command.code)) !=
-         0;
+  return (c.model.document().streetNodes.selectedFlags &
+          static_cast<std::uint32_t>(command.code)) != 0;
 }
 
 // The city's zonal-scaling flag is saved with the document.
 bool zonalScalingOn(const MenuContext& c, const Command&) {
-  return c.model.document.rtsEnabled;
+  return c.model.document().rtsEnabled;
 }
 }  // namespace tessarim

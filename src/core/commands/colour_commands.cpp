@@ -47,7 +47,7 @@ constexpr Changes schemeFileChanges = Change::modified | Change::title | Change:
 // written to its file at once (a scheme without a file asks for one).
 void editSchemeColours(Editor& editor, Edit& edit) {
   Session& session = editor.session;
-  Document& document = editor.model().document;
+  const Document& document = editor.model().document();
   Palette colours = document.schemeColours;
   // It starts at the current instance's key colour, the one the user most likely came to change.
   const Selection& sel = editor.model().selection;
@@ -116,10 +116,10 @@ bool canChangeScheme(const MenuContext& c, const Command&) {
 
 bool newScheme(Editor& editor, const Command&) {
   Model& model = editor.model();
-  if (!placesModules(model.document)) return false;
+  if (!placesModules(model.document())) return false;
   Edit edit(model, editor.history, "New Scheme");
-  edit.part(model.document.schemeFile, schemeFileChanges).clear();
-  edit.part(model.document.schemeColours, schemeColourChanges) = greyRamp();
+  edit.part(model.document().schemeFile, schemeFileChanges).clear();
+  edit.part(model.document().schemeColours, schemeColourChanges) = greyRamp();
   editSchemeColours(editor, edit);
   edit.commit();
   return true;
@@ -128,7 +128,7 @@ bool newScheme(Editor& editor, const Command&) {
 bool loadScheme(Editor& editor, const Command&) {
   Session& session = editor.session;
   Model& model = editor.model();
-  Document& document = model.document;
+  const Document& document = model.document();
   if (!placesModules(document)) return false;
   std::string start = document.schemeFile;
   if (start.empty()) {
@@ -152,7 +152,7 @@ bool loadScheme(Editor& editor, const Command&) {
 
 bool editScheme(Editor& editor, const Command&) {
   Model& model = editor.model();
-  if (!placesModules(model.document)) return false;
+  if (!placesModules(model.document())) return false;
   Edit edit(model, editor.history, "Edit Scheme");
   editSchemeColours(editor, edit);
   edit.commit();

@@ -15,6 +15,7 @@
 #include "formats/document_saving.hpp"
 #include "formats/text_writer.hpp"
 #include "formats/wld.hpp"
+#include "model/document_read.hpp"
 #include "model/model.hpp"
 #include "platform/ui.hpp"
 
@@ -41,8 +42,8 @@ void warnOfExport(Ui& ui, std::string_view text) {
 // Every instance of the browsed group, module by module.
 std::vector<InstanceRef> groupInstances(const Model& model, int group) {
   std::vector<InstanceRef> list;
-  for (int m = 0; m < model.document.wldfiles; ++m) {
-    const std::vector<Instance>& instances = model.document.module[m].instances;
+  for (int m = 0; m < model.document().wldfiles; ++m) {
+    const std::vector<Instance>& instances = model.document().module[m].instances;
     for (std::size_t i = 0; i < instances.size(); ++i) {
       if (instances[i].group == group)
         list.push_back({static_cast<std::int16_t>(m), static_cast<std::int16_t>(i)});
@@ -72,11 +73,11 @@ std::string formatInstances(Model& model, std::vector<InstanceRef> list) {
 bool exportMergedWld(Editor& editor, const Command&) {
   Model& model = editor.model();
   Ui& ui = editor.session.ui;
-  if (!placesModules(model.document)) return false;
+  if (!placesModules(model.document())) return false;
   const std::vector<InstanceRef> list = takeWldExportList(model);
   if (list.empty()) return false;
   WldMerge merge =
-      mergeInstances(model.document, editor.frame.poses, list, editor.session.repository);
+      mergeInstances(model.document(), editor.frame.poses, list, editor.session.repository);
   for (int slot : merge.variedMaps) warnOfExport(ui, mapVariationWarnings[slot]);
   if (merge.mixedScales) {
     warnOfExport(ui,
@@ -89,18 +90,19 @@ bool exportMergedWld(Editor& editor, const Command&) {
   if (!saveIfWanted(editor)) return false;
 
   editor.history.clear();
-  Module& mesh = merge.module;
-  mesh.filename = relativeName(editor, *chosen);
-  clearDocument(model);
-  model.document.documentPath = mesh.filename;
-  model.document.module[0] = std::move(mesh);
-  model.status.module[0].modified = true;
-  model.document.wldfiles = 1;
+  DocumentRead merged{model.settings};
+  Document& d = merged.document();
+  d.module[0] = std::move(merge.module);
+  d.module[0].filename = relativeName(editor, *chosen);
+  d.documentPath = d.module[0].filename;
+  d.wldfiles = 1;
+  merged.status().module[0].modified = true;
+  afterSingleMeshRead(merged);
+  install(model, std::move(merged));
   editor.window.busy = true;
   // A failed write has been shown; the mesh stays open, modified, for the user to save again.
   writeWld(editor.session, 0);
   editor.window.busy = false;
-  afterSingleMeshRead(model);
   return true;
 }
 

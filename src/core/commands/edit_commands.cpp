@@ -71,7 +71,7 @@ InstanceRef instanceRef(std::size_t m, std::size_t i) {
 // their order, a vertex goes when a deleted polygon used it and no remaining one does (vertices
 // no polygon used stay), and every corner index drops by the removed vertices below it. False
 // when the list names no polygon.
-bool deletePolygons(Edit& edit, Module& module, int m, std::span<const std::uint32_t> named) {
+bool deletePolygons(Edit& edit, const Module& module, int m, std::span<const std::uint32_t> named) {
   const std::size_t count = module.polygons.size();
   std::vector<std::uint8_t> doomed(count, 0);
   bool any = false;
@@ -105,7 +105,7 @@ InstanceRef Renumbering::operator()(InstanceRef r) const {
   return instanceRef(module[r.module], in[r.instance]);
 }
 
-Renumbering eraseInstances(Edit& edit, Document& d,
+Renumbering eraseInstances(Edit& edit, const Document& d,
                            const std::vector<std::vector<std::uint8_t>>& doomed) {
   const int modules = d.wldfiles;
   auto marked = [&](int m, std::size_t i) {
@@ -151,7 +151,7 @@ Renumbering eraseInstances(Edit& edit, Document& d,
   return r;
 }
 
-std::optional<Renumbering> eraseGroup(Edit& edit, Document& d, int group, int modules) {
+std::optional<Renumbering> eraseGroup(Edit& edit, const Document& d, int group, int modules) {
   std::vector<std::vector<std::uint8_t>> doomed(d.wldfiles);
   bool any = false;
   for (int m = 0; m < modules; ++m) {
@@ -181,7 +181,7 @@ void resetAfterDelete(Selection& s) {
 // order becomes current.
 bool deleteInstances(Editor& editor, Edit& edit) {
   Model& model = editor.model();
-  Document& d = model.document;
+  const Document& d = model.document();
   Selection& s = model.selection;
   std::vector<std::vector<std::uint8_t>> doomed(d.wldfiles);
   bool any = false;
@@ -229,7 +229,7 @@ bool deleteInstances(Editor& editor, Edit& edit) {
 // Every instance of the browsed group, from every module; the current instance and the list
 // follow what survives.
 bool deleteGroup(Edit& edit, Model& model) {
-  Document& d = model.document;
+  const Document& d = model.document();
   Selection& s = model.selection;
   const std::optional<Renumbering> erased = eraseGroup(edit, d, s.currentGroup, d.wldfiles);
   if (!erased) return false;
@@ -253,7 +253,7 @@ bool deleteGroup(Edit& edit, Model& model) {
 
 bool deleteSelection(Editor& editor, const Command&) {
   Model& model = editor.model();
-  Document& d = model.document;
+  const Document& d = model.document();
   Selection& s = model.selection;
   const bool polygonSelection = !s.selectedPolygons.empty() || s.currentPolygon != -1;
   Edit edit(model, editor.history, "Delete");
@@ -287,8 +287,8 @@ bool canDuplicate(const MenuContext& c, const Command&) {
 }
 
 void addComponentRecord(Edit& edit, Model& model, const Module& module, const Guid& guid) {
-  if (module.componentType <= 0 || !isAssembly(model.document)) return;
-  Component& record = edit.part(model.document.components, Change::modified).emplace_back();
+  if (module.componentType <= 0 || !isAssembly(model.document())) return;
+  Component& record = edit.part(model.document().components, Change::modified).emplace_back();
   record.guid = guid;
   ViewOptions& view = model.settings.view;
   view.systemsView = true;
@@ -300,7 +300,7 @@ namespace {
 // A city's browsed group copied whole under the lowest group number no instance uses; the last
 // copy becomes current and its group the browsed one.
 bool duplicateGroup(Edit& edit, Model& model) {
-  Document& d = model.document;
+  const Document& d = model.document();
   Selection& s = model.selection;
   std::vector<std::uint8_t> used(addressableInstances, 0);  // group codes 0..32767
   std::vector<std::size_t> copies(d.wldfiles, 0);
@@ -343,7 +343,7 @@ bool duplicateGroup(Edit& edit, Model& model) {
 // Each named instance copied in place: appended to its module with a new GUID. Stale entries
 // are skipped; false when none is left or a copy would land past the addressable indices.
 bool duplicateInstances(Edit& edit, Model& model, std::span<InstanceRef> refs) {
-  Document& d = model.document;
+  const Document& d = model.document();
   std::vector<std::size_t> copies(d.wldfiles, 0);
   bool any = false;
   for (const InstanceRef r : refs) {
@@ -370,9 +370,9 @@ bool duplicateInstances(Edit& edit, Model& model, std::span<InstanceRef> refs) {
 bool duplicateSelection(Editor& editor, const Command&) {
   Model& model = editor.model();
   Selection& s = model.selection;
-  if (!placesModules(model.document)) return false;
+  if (!placesModules(model.document())) return false;
   Edit edit(model, editor.history, "Duplicate");
-  if (isCity(model.document) && s.currentGroup > 0) {
+  if (isCity(model.document()) && s.currentGroup > 0) {
     if (!duplicateGroup(edit, model)) return false;
   } else if (s.selectedInstances.empty()) {
     InstanceRef current{s.currentModule, s.currentInstance};
@@ -389,33 +389,33 @@ bool duplicateSelection(Editor& editor, const Command&) {
 }
 
 bool documentTypeIs(const MenuContext& c, const Command& command) {
-  return c.assembly && c.model.document.modelId == command.code;
+  return c.assembly && c.model.document().modelId == command.code;
 }
 
 bool cityTypeIs(const MenuContext& c, const Command& command) {
-  return c.city && c.model.document.modelId == command.code;
+  return c.city && c.model.document().modelId == command.code;
 }
 
 bool interiorFlagSet(const MenuContext& c, const Command&) {
-  return c.assembly && c.model.document.interiorFlag;
+  return c.assembly && c.model.document().interiorFlag;
 }
 
 bool setDocumentType(Editor& editor, const Command& command) {
   Model& model = editor.model();
-  if (!placesModules(model.document)) return false;  // a mesh file holds no type code
+  if (!placesModules(model.document())) return false;  // a mesh file holds no type code
   Edit edit(model, editor.history, "Set Document Type");
-  if (isCity(model.document)) {
+  if (isCity(model.document())) {
     // A city's type decides the area its ground grid spans: the grid is built again.
-    const int grid = model.document.wldfiles - 1;
-    edit.module(grid);
+    const int grid = model.document().wldfiles - 1;
     edit.part(model.tileRecords, {});
-    edit.part(model.document.modelId, Change::modified | Change::menus | Change::title) =
+    edit.part(model.document().modelId, Change::modified | Change::menus | Change::title) =
         static_cast<std::int16_t>(command.code);
-    buildGroundGrid(model, grid);
+    buildGroundGrid(model, edit.module(grid), grid);
   } else {
     // Type codes choose other maps for the same modules: they load again.
-    edit.part(model.document.modelId, Change::modified | Change::textures | Change::menus |
-                                          Change::title) = static_cast<std::int16_t>(command.code);
+    edit.part(model.document().modelId,
+              Change::modified | Change::textures | Change::menus | Change::title) =
+        static_cast<std::int16_t>(command.code);
   }
   edit.commit();
   return true;
@@ -423,10 +423,10 @@ bool setDocumentType(Editor& editor, const Command& command) {
 
 bool toggleInteriorFlag(Editor& editor, const Command&) {
   Model& model = editor.model();
-  if (!isAssembly(model.document)) return false;
+  if (!isAssembly(model.document())) return false;
   Edit edit(model, editor.history, "Interior Flag");
   bool& flag =
-      edit.part(model.document.interiorFlag, Change::modified | Change::menus | Change::title);
+      edit.part(model.document().interiorFlag, Change::modified | Change::menus | Change::title);
   flag = !flag;
   edit.commit();
   return true;
@@ -437,8 +437,8 @@ bool swapXYAxes(Editor& editor, const Command&) {
   Model& model = editor.model();
   Edit edit(model, editor.history, "Swap X and Y Axes");
   bool any = false;
-  for (int m = 0; m < model.document.wldfiles; ++m) {
-    if (model.document.module[m].instances.empty()) continue;
+  for (int m = 0; m < model.document().wldfiles; ++m) {
+    if (model.document().module[m].instances.empty()) continue;
     any = true;
     for (Instance& t : edit.placements(m)) {
       t.location = {t.location[1], -t.location[0], t.location[2]};
@@ -452,9 +452,9 @@ bool swapXYAxes(Editor& editor, const Command&) {
 
 bool swapYZAxes(Editor& editor, const Command&) {
   Model& model = editor.model();
-  if (model.document.wldfiles == 0) return false;
+  if (model.document().wldfiles == 0) return false;
   Edit edit(model, editor.history, "Swap Y and Z Axes");
-  for (int m = 0; m < model.document.wldfiles; ++m) {
+  for (int m = 0; m < model.document().wldfiles; ++m) {
     for (Vertex& v : edit.vertices(m)) std::swap(v.y, v.z);
   }
   edit.commit();

@@ -46,11 +46,11 @@ struct Renumbering {
 // removes each module they leave without instances; later modules move down one place per
 // removal. A removal renumbers the module table, so the edit keeps the whole document then;
 // otherwise it keeps the touched instance lists alone.
-Renumbering eraseInstances(Edit& edit, Document& document,
+Renumbering eraseInstances(Edit& edit, const Document& document,
                            const std::vector<std::vector<std::uint8_t>>& doomed);
 // eraseInstances of every instance with the group code among the first `modules` modules;
 // nothing, and nothing erased, when none has it.
-std::optional<Renumbering> eraseGroup(Edit& edit, Document& document, int group, int modules);
+std::optional<Renumbering> eraseGroup(Edit& edit, const Document& document, int group, int modules);
 
 // An instance of a component module has its equipment record: a new copy gets an empty one, and
 // the systems overlay shows its system.

@@ -11,7 +11,7 @@ namespace tessarim {
 bool exportRuntimeSetCommand(Editor& editor, const Command&) {
   Model& model = editor.model();
   // The current generation is made for the production lighting; the view shows what was exported.
-  if (model.document.wldfiles > 0 && model.document.module[0].newScaleFamily)
+  if (model.document().wldfiles > 0 && model.document().module[0].newScaleFamily)
     model.settings.view.productionLighting = true;
   ExportOptions options;
   options.developerMode = model.settings.sudoSu;
@@ -21,7 +21,7 @@ bool exportRuntimeSetCommand(Editor& editor, const Command&) {
   if (!result.scaleAssigned.empty()) {
     Edit edit(model, editor.history, "Assign Scale");
     for (const int m : result.scaleAssigned) {
-      Module& module = model.document.module[m];
+      const Module& module = model.document().module[m];
       edit.moduleValue(m, module.scaleClass) = 2;
     }
     edit.commit();
@@ -34,7 +34,7 @@ bool moduleHasPolygons(const MenuContext& c, const Command&) {
 }
 
 bool canExportContactSheet(const MenuContext& c, const Command&) {
-  return c.city && !c.model.document.rtsEnabled;
+  return c.city && !c.model.document().rtsEnabled;
 }
 
 }  // namespace tessarim

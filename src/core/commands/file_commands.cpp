@@ -10,6 +10,7 @@
 #include "formats/assembly.hpp"
 #include "formats/text_writer.hpp"
 #include "formats/wld.hpp"
+#include "model/document_read.hpp"
 #include "model/geometry.hpp"
 #include "model/ground_grid.hpp"
 #include "model/model.hpp"
@@ -59,62 +60,83 @@ bool newDocument(Editor& editor, const Command&) {
   if (!saveIfWanted(editor)) return false;
 
   closeToEmpty(editor);
-  model.status.module[0].modified = true;
-  model.status.documentModified = true;
-  giveFreshInstance(model);
-  model.document.documentPath = relativeName(editor, *chosen);
-  computeStatistics(model);
-  model.settings.flattenX = model.settings.flattenY = model.settings.flattenZ = false;
-
-  model.document.kind = kindOf(*chosen);
-  model.document.rtsEnabled = false;
-  switch (model.document.kind) {
+  // The new document starts from the closed one (no modules, its trailer values) and is opened
+  // whole, then written.
+  DocumentRead fresh{model.document(), model.status};
+  Model& next = fresh.model();
+  Document& d = fresh.document();
+  next.settings = model.settings;
+  next.settings.flattenX = next.settings.flattenY = next.settings.flattenZ = false;
+  next.selection = model.selection;
+  next.status.module[0].modified = true;
+  next.status.documentModified = true;
+  giveFreshInstance(d.module[0]);
+  d.documentPath = relativeName(editor, *chosen);
+  d.kind = kindOf(*chosen);
+  d.rtsEnabled = false;
+  // Before the first save, or it would write the closed document's components for this one.
+  d.components.clear();
+  d.connectors.clear();
+  Selection& s = next.selection;
+  switch (d.kind) {
     case DocumentKind::asmfile:
-      model.selection.currentGroup = -1;
-      model.selection.currentModule = -1;
-      writeDocumentWhileBusy(editor);
-      addRecent(editor, editor.recent.asmList.firstId, model.document.documentPath, true);
+      s.currentGroup = -1;
+      s.currentModule = -1;
       break;
     case DocumentKind::ctyfile:
-      model.document.module[0].instances.clear();
-      for (auto& cell : model.document.rtspsGrid) cell.turn = 0;
-      model.document.wldfiles = 1;
-      buildGroundGrid(model, 0);
-      model.selection.currentModule = -1;
-      model.selection.currentGroup = 0;
-      writeDocumentWhileBusy(editor);
-      addRecent(editor, editor.recent.cty.firstId, model.document.documentPath, true);
+      d.module[0].instances.clear();
+      for (auto& cell : d.rtspsGrid) cell.turn = 0;
+      d.wldfiles = 1;
+      buildGroundGrid(next, d.module[0], 0);
+      s.currentModule = -1;
+      s.currentGroup = 0;
       break;
     case DocumentKind::wldfile:
-      model.document.wldfiles = 1;
-      giveFreshInstance(model);
-      model.selection.currentGroup = -1;
-      model.selection.currentModule = 0;
-      model.selection.currentInstance = 0;
-      model.document.module[0].filename = model.document.documentPath;
-      writeModuleWhileBusy(editor, 0);
-      addRecent(editor, editor.recent.wld.firstId, model.document.documentPath, true);
+      d.wldfiles = 1;
+      giveFreshInstance(d.module[0]);
+      s.currentGroup = -1;
+      s.currentModule = 0;
+      s.currentInstance = 0;
+      d.module[0].filename = d.documentPath;
       break;
   }
-  noteChanges(model, Change::textures);
-  model.document.components.clear();
-  model.document.connectors.clear();
+  computeStatistics(next);
+  install(model, std::move(fresh));
+
+  const std::string& path = model.document().documentPath;
+  switch (model.document().kind) {
+    case DocumentKind::asmfile:
+      writeDocumentWhileBusy(editor);
+      addRecent(editor, editor.recent.asmList.firstId, path, true);
+      break;
+    case DocumentKind::ctyfile:
+      writeDocumentWhileBusy(editor);
+      addRecent(editor, editor.recent.cty.firstId, path, true);
+      break;
+    case DocumentKind::wldfile:
+      writeModuleWhileBusy(editor, 0);
+      addRecent(editor, editor.recent.wld.firstId, path, true);
+      break;
+  }
   return true;
 }
 
 bool openDocument(Editor& editor, const Command&) {
   Model& model = editor.model();
   if (!saveIfWanted(editor)) return false;
-  auto chosen = editor.session.ui.openFile(supportedFiles,
-                                           dialogStart(editor, model.document.documentPath), false);
+  auto chosen = editor.session.ui.openFile(
+      supportedFiles, dialogStart(editor, model.document().documentPath), false);
   if (!chosen.empty()) {
     editor.history.clear();
     const std::string& path = chosen.front();
     const std::string name = relativeName(editor, path);
     const DocumentKind kind = kindOf(path);
     if (kind == DocumentKind::wldfile) {
-      const ReadOutcome outcome =
-          readInPlace(editor, path, [&] { return readSingleMesh(editor, name); });
+      const ReadOutcome outcome = readInPlace(editor, path, [&](DocumentRead& read) {
+        const bool done = readSingleMesh(editor, read, name);
+        afterDocumentOpened(read);
+        return done;
+      });
       if (outcome == ReadOutcome::outOfMemory) return true;
       // A file that is not a mesh leaves no document behind that a save could write over it.
       if (outcome == ReadOutcome::refused) {
@@ -122,22 +144,22 @@ bool openDocument(Editor& editor, const Command&) {
         return true;
       }
     } else {
-      const ReadOutcome outcome = readInPlace(editor, path, [&] {
-        model.document.kind = kind;
-        model.document.documentPath = name;
-        return readDocumentWhileBusy(editor);
+      const ReadOutcome outcome = readInPlace(editor, path, [&](DocumentRead& read) {
+        read.document().kind = kind;
+        read.document().documentPath = name;
+        const bool done = readDocumentWhileBusy(editor, read);
+        afterDocumentOpened(read);
+        return done;
       });
       if (outcome == ReadOutcome::outOfMemory) return true;
     }
-    afterDocumentOpened(model);
-    noteChanges(model, Change::geometry);
   }
   Selection& selection = model.selection;
   selection.currentPolygon = -1;
-  if (isCity(model.document)) {
-    selection.currentModule = static_cast<std::int16_t>(model.document.wldfiles - 1);
+  if (isCity(model.document())) {
+    selection.currentModule = static_cast<std::int16_t>(model.document().wldfiles - 1);
     selection.currentInstance = -1;
-  } else if (isAssembly(model.document)) {
+  } else if (isAssembly(model.document())) {
     selection.currentModule = -1;
     selection.currentInstance = -1;
   } else {
@@ -155,12 +177,12 @@ bool closeDocument(Editor& editor, const Command&) {
 
 bool saveDocument(Editor& editor, const Command&) {
   Model& model = editor.model();
-  if (model.document.documentPath.empty() && model.document.wldfiles == 0) return true;
-  if (placesModules(model.document)) {
+  if (model.document().documentPath.empty() && model.document().wldfiles == 0) return true;
+  if (placesModules(model.document())) {
     if (model.status.documentModified) {
       writeDocumentWhileBusy(editor);
     } else {
-      for (int i = 0; i < model.document.wldfiles; ++i) writeModuleWhileBusy(editor, i);
+      for (int i = 0; i < model.document().wldfiles; ++i) writeModuleWhileBusy(editor, i);
     }
   } else {
     writeModuleWhileBusy(editor, 0);
@@ -170,30 +192,30 @@ bool saveDocument(Editor& editor, const Command&) {
 
 bool saveDocumentAs(Editor& editor, const Command&) {
   Model& model = editor.model();
-  const bool document = placesModules(model.document);
+  const bool document = placesModules(model.document());
   const int current = model.selection.currentModule < 0 ? 0 : model.selection.currentModule;
   FileFilter filter{"Mesh files (*.wld)", "*.WLD"};
   std::string extension = "wld";
-  if (isAssembly(model.document)) {
+  if (isAssembly(model.document())) {
     filter = {"Assembler files (*.asm)", "*.ASM"};
     extension = "asm";
-  } else if (isCity(model.document)) {
+  } else if (isCity(model.document())) {
     filter = {"City files (*.cty)", "*.CTY"};
     extension = "cty";
   }
   const std::string& currentName =
-      document ? model.document.documentPath : model.document.module[current].filename;
+      document ? model.document().documentPath : model.document().module[current].filename;
   auto chosen = editor.session.ui.saveFile(filter, dialogStart(editor, currentName), extension);
   if (!chosen) return false;
   if (document) {
-    model.document.documentPath = relativeName(editor, *chosen);
+    nameDocument(model, relativeName(editor, *chosen));
     model.status.documentModified = true;
     writeDocumentWhileBusy(editor);
   } else {
-    Module& module = model.document.module[current];
-    module.filename = relativeName(editor, *chosen);
+    const std::string name = relativeName(editor, *chosen);
+    nameModuleFile(model, current, name);
     // A single mesh's document is its module's file; the save prompt and reopening use it.
-    model.document.documentPath = module.filename;
+    nameDocument(model, name);
     model.status.module[current].modified = true;
     writeModuleWhileBusy(editor, current);
   }
@@ -209,21 +231,22 @@ bool undoChanges(Editor& editor, const Command&) {
   const int instance = selection.currentInstance;
   const int polygon = selection.currentPolygon;
 
-  if (placesModules(model.document)) {
+  if (placesModules(model.document())) {
     if (model.status.documentModified) {
-      const ReadOutcome outcome = readInPlace(editor, model.document.documentPath,
-                                              [&] { return readDocumentWhileBusy(editor); });
+      const std::string name = model.document().documentPath;
+      const ReadOutcome outcome = readInPlace(
+          editor, name, [&](DocumentRead& read) { return readDocumentWhileBusy(editor, read); });
       if (outcome == ReadOutcome::outOfMemory) return true;
       selection.currentModule = 0;
       noteChanges(model, Change::textures);
     } else {
-      for (int i = 0; i < model.document.wldfiles; ++i) {
+      for (int i = 0; i < model.document().wldfiles; ++i) {
         if (!model.status.module[i].modified) continue;
         reloadModule(editor.session, i, false);
         noteChanges(model, Change::textures);
       }
     }
-  } else if (module >= 0 && module < model.document.wldfiles) {
+  } else if (module >= 0 && module < model.document().wldfiles) {
     reloadModule(editor.session, module, false);
     noteChanges(model, Change::textures);
   }
@@ -231,9 +254,9 @@ bool undoChanges(Editor& editor, const Command&) {
   computeStatistics(model);
 
   auto clamp = [](int value, int count) { return std::min(value, count - 1); };
-  selection.currentModule = static_cast<std::int16_t>(clamp(module, model.document.wldfiles));
+  selection.currentModule = static_cast<std::int16_t>(clamp(module, model.document().wldfiles));
   if (selection.currentModule >= 0) {
-    const Module& m = model.document.module[selection.currentModule];
+    const Module& m = model.document().module[selection.currentModule];
     selection.currentInstance =
         static_cast<std::int16_t>(clamp(instance, static_cast<int>(m.instances.size())));
     selection.currentPolygon = clamp(polygon, static_cast<int>(m.polygons.size()));
@@ -243,7 +266,7 @@ bool undoChanges(Editor& editor, const Command&) {
   }
   selection.selectedPolygons.clear();
   selection.selectedInstances.clear();
-  selection.currentGroup = isCity(model.document) ? 0 : -1;
+  selection.currentGroup = isCity(model.document()) ? 0 : -1;
   return true;
 }
 
@@ -257,7 +280,7 @@ bool somethingModified(const MenuContext& c, const Command&) {
 }
 
 bool canImportAse(const MenuContext& c, const Command&) {
-  return c.open && c.mesh && c.n > 0 && c.model.document.module[0].vertices.empty();
+  return c.open && c.mesh && c.n > 0 && c.model.document().module[0].vertices.empty();
 }
 
 bool canImportObj(const MenuContext& c, const Command&) {
@@ -265,7 +288,7 @@ bool canImportObj(const MenuContext& c, const Command&) {
 }
 
 bool canComputeInertialMoments(const MenuContext& c, const Command&) {
-  return c.assembly && c.n > 0 && c.model.document.emptyWeight > 0;
+  return c.assembly && c.n > 0 && c.model.document().emptyWeight > 0;
 }
 
 }  // namespace tessarim

@@ -93,7 +93,7 @@ int drawRank(const Instance& t) {
 }
 
 bool sortModulesByDrawOrder(Model& model, Edit& edit) {
-  const Document& d = model.document;
+  const Document& d = model.document();
   if (isCity(d) && d.rtsEnabled) return false;
   const int count = sortableModules(d);
   if (count < 2) return false;
@@ -129,8 +129,8 @@ bool setInstanceGroup(Editor& editor, const Command& command) {
   const int browsed = model.selection.currentGroup;
   std::vector<InstanceRef> refs;
   if (browsed > 0) {
-    for (int m = 0; m < model.document.wldfiles; ++m) {
-      const auto& instances = model.document.module[m].instances;
+    for (int m = 0; m < model.document().wldfiles; ++m) {
+      const auto& instances = model.document().module[m].instances;
       for (std::size_t i = 0; i < instances.size() && i <= 0x7FFF; ++i) {
         if (instances[i].group == browsed)
           refs.push_back({static_cast<std::int16_t>(m), static_cast<std::int16_t>(i)});

@@ -10,11 +10,11 @@ bool canAddLight(const MenuContext& c, const Command&) {
 }
 
 bool canChangeLight(const MenuContext& c, const Command&) {
-  return c.model.document.lightCount > 0 && c.instance != nullptr;
+  return c.model.document().lightCount > 0 && c.instance != nullptr;
 }
 
 bool anyLights(const MenuContext& c, const Command&) {
-  return c.model.document.lightCount > 0;
+  return c.model.document().lightCount > 0;
 }
 
 }  // namespace tessarim

@@ -8,10 +8,10 @@ MenuContext::MenuContext(const Editor& e)
     : editor(e), model(e.model()), view(e.model().settings.view) {
   const Model& m = model;
   const Selection& sel = m.selection;
-  n = m.document.wldfiles;
-  open = !m.document.documentPath.empty();
-  assembly = isAssembly(m.document);
-  city = isCity(m.document);
+  n = m.document().wldfiles;
+  open = !m.document().documentPath.empty();
+  assembly = isAssembly(m.document());
+  city = isCity(m.document());
   mesh = !assembly && !city;
   document = assembly || city;
   currentModule = sel.currentModule;
@@ -20,7 +20,7 @@ MenuContext::MenuContext(const Editor& e)
   currentGroup = sel.currentGroup;
   selectedInstances = static_cast<int>(sel.selectedInstances.size());
   if (currentModule >= 0 && currentModule < n) {
-    module = &m.document.module[currentModule];
+    module = &m.document().module[currentModule];
     if (currentInstance >= 0 &&
         static_cast<std::size_t>(currentInstance) < module->instances.size()) {
       instance = &module->instances[currentInstance];

@@ -45,7 +45,7 @@ const Written& written() {
 // Step 2: the popups whose enabling depends on the document, written only on change.
 void writePopups(Editor& editor, MenuSink& sink) {
   const Model& m = editor.model();
-  const bool assembly = isAssembly(m.document), city = isCity(m.document);
+  const bool assembly = isAssembly(m.document()), city = isCity(m.document());
   const int cm = m.selection.currentModule, ci = m.selection.currentInstance;
   const std::array<bool, 6> want{
       (assembly || city) && cm != -1,

@@ -28,17 +28,17 @@ constexpr Changes documentChanges = Change::modified | Change::title | Change::m
 
 void modifyModule(Edit& edit, Model& model, int index, const ModifierValues& values) {
   const bool sudoSu = model.settings.sudoSu;
-  const Module& module = model.document.module[index];
+  const Module& module = model.document().module[index];
   const VertexModification touches = vertexModification(values, sudoSu);
-  if (touches.vertices && !module.vertices.empty()) edit.vertices(index);
-  if (touches.polygons && !module.polygons.empty()) edit.polygons(index);
-  modifyVertices(model.document.module[index], values, sudoSu);
+  if (touches.vertices && !module.vertices.empty()) modifyVertexList(edit.vertices(index), values);
+  if (touches.polygons && !module.polygons.empty())
+    modifyTexels(module, edit.polygons(index), values, sudoSu);
 }
 
 // Every instance of the module, or only the one numbered `only`.
 void modifyPlacements(Edit& edit, Model& model, int index, int only, const ModifierValues& values,
                       const Matrix& skew) {
-  const Module& module = model.document.module[index];
+  const Module& module = model.document().module[index];
   if (!modifiesInstances(values) || module.instances.empty()) return;
   std::vector<Instance>& instances = edit.placements(index);
   if (only >= 0) {
@@ -48,7 +48,7 @@ void modifyPlacements(Edit& edit, Model& model, int index, int only, const Modif
   for (Instance& instance : instances) modifyInstance(module, instance, values, skew);
 }
 
-void moveConnectorsAndLights(Edit& edit, Document& document, const ModifierValues& v) {
+void moveConnectorsAndLights(Edit& edit, const Document& document, const ModifierValues& v) {
   const bool offset = v.ox != 0 || v.oy != 0 || v.oz != 0;
   if (offset && !document.connectors.empty()) {
     const std::array<double, 3> by{v.ox * connectorKilometres, v.oy * connectorKilometres,
@@ -79,7 +79,7 @@ void moveConnectorsAndLights(Edit& edit, Document& document, const ModifierValue
 
 bool openModifiers(Editor& editor, const Command&) {
   const Model& model = editor.model();
-  if (model.document.wldfiles == 0 || model.selection.currentModule == -2) return false;
+  if (model.document().wldfiles == 0 || model.selection.currentModule == -2) return false;
   ModifierValues& stored = editor.modifiers;
   stored.vertex = true;
   stored.round = false;
@@ -91,7 +91,7 @@ bool openModifiers(Editor& editor, const Command&) {
 
 bool applyModifiers(Editor& editor, const ModifierValues& values) {
   Model& model = editor.model();
-  Document& document = model.document;
+  const Document& document = model.document();
   const int n = document.wldfiles;
   const int current = model.selection.currentModule;
   const int instance = model.selection.currentInstance;

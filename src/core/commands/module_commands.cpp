@@ -55,8 +55,8 @@ Vec3 originOf(const std::vector<Vertex>& vertices, OriginKind kind) {
 bool averageOrigin(Editor& editor, OriginKind kind, const char* name) {
   Model& model = editor.model();
   const int index = model.selection.currentModule;
-  if (index < 0 || index >= model.document.wldfiles ||
-      model.document.module[index].vertices.empty())
+  if (index < 0 || index >= model.document().wldfiles ||
+      model.document().module[index].vertices.empty())
     return false;
   const bool extended = retractPose(editor);
 
@@ -93,7 +93,7 @@ bool averageOrigin(Editor& editor, OriginKind kind, const char* name) {
 bool flipAxis(Editor& editor, float Vertex::*axis, const char* name) {
   Model& model = editor.model();
   const int index = model.selection.currentModule;
-  if (index < 0 || index >= model.document.wldfiles) return false;
+  if (index < 0 || index >= model.document().wldfiles) return false;
   Edit edit(model, editor.history, name);
   for (Vertex& v : edit.vertices(index)) v.*axis = -(v.*axis);
   edit.commit();

@@ -103,8 +103,8 @@ bool animationSlotIs(const MenuContext& c, const Command& command) {
 bool calculateNormal(Editor& editor, const Command&) {
   Model& model = editor.model();
   const Selection& sel = model.selection;
-  if (sel.currentModule < 0 || sel.currentModule >= model.document.wldfiles) return false;
-  const Module& module = model.document.module[sel.currentModule];
+  if (sel.currentModule < 0 || sel.currentModule >= model.document().wldfiles) return false;
+  const Module& module = model.document().module[sel.currentModule];
   if (sel.currentInstance < 0 ||
       static_cast<std::size_t>(sel.currentInstance) >= module.instances.size())
     return false;

@@ -32,7 +32,8 @@ struct PolygonScope {
 };
 
 const Module* loadedModule(const Model& model, int index) {
-  return index >= 0 && index < model.document.wldfiles ? &model.document.module[index] : nullptr;
+  return index >= 0 && index < model.document().wldfiles ? &model.document().module[index]
+                                                         : nullptr;
 }
 
 // currentPolygon >= 0: that polygon; -2: the selected polygons; -1: every polygon (unless
@@ -82,7 +83,7 @@ std::vector<PolygonScope> colourScopes(const Model& model) {
       scopes.push_back({r.module, true, {}});
     }
   } else if (auto scope = currentScope(model);
-             scope && !scope->empty(model.document.module[scope->module])) {
+             scope && !scope->empty(model.document().module[scope->module])) {
     scopes.push_back(*scope);
   }
   return scopes;
@@ -103,7 +104,7 @@ bool mirrorTexels(Editor& editor, int set, const char* name) {
   Model& model = editor.model();
   const std::optional<PolygonScope> scope = currentScope(model);
   if (!scope || model.selection.currentPolygon == -2) return false;
-  if (scope->empty(model.document.module[scope->module])) return false;
+  if (scope->empty(model.document().module[scope->module])) return false;
   Edit edit(model, editor.history, name);
   changeScope(edit, *scope, [&](Polygon& p) {
     std::array<Texel, 4>& texels = texelsOf(p, set);
@@ -116,14 +117,12 @@ bool mirrorTexels(Editor& editor, int set, const char* name) {
 bool generateSet(Editor& editor, int set, const char* name) {
   Model& model = editor.model();
   const std::optional<PolygonScope> scope = currentScope(model);
-  if (!scope || scope->empty(model.document.module[scope->module])) return false;
+  if (!scope || scope->empty(model.document().module[scope->module])) return false;
   Edit edit(model, editor.history, name);
-  if (scope->all) {
-    edit.polygons(scope->module);
-  } else {
-    edit.polygons(scope->module, scope->listed);
-  }
-  generateTexels(model, scope->module, set, model.selection.currentPolygon);
+  std::vector<Polygon>& polygons =
+      scope->all ? edit.polygons(scope->module) : edit.polygons(scope->module, scope->listed);
+  generateTexels(model.document().module[scope->module], polygons, model.selection.selectedPolygons,
+                 set, model.selection.currentPolygon);
   edit.commit();
   return true;
 }
@@ -182,7 +181,7 @@ bool adjustColour(Editor& editor, const Command&) {
   std::array<double, 3> sum{};
   std::size_t count = 0;
   for (const PolygonScope& scope : scopes) {
-    const std::vector<Polygon>& polygons = model.document.module[scope.module].polygons;
+    const std::vector<Polygon>& polygons = model.document().module[scope.module].polygons;
     const auto add = [&](const Polygon& p) {
       for (int c = 0; c < 3; ++c) sum[c] += p.colour[c];
       ++count;
@@ -232,7 +231,7 @@ bool variegate(Editor& editor, const Command&) {
 bool backface(Editor& editor, const Command&) {
   Model& model = editor.model();
   const std::optional<PolygonScope> scope = currentScope(model);
-  if (!scope || scope->empty(model.document.module[scope->module])) return false;
+  if (!scope || scope->empty(model.document().module[scope->module])) return false;
   Edit edit(model, editor.history, "Backface");
   changeScope(edit, *scope, reverseCorners);
   edit.commit();
@@ -313,7 +312,7 @@ bool setShading(Editor& editor, const Command& command) {
     return true;
   }
   const std::optional<PolygonScope> scope = currentScope(model);
-  if (!scope || scope->empty(model.document.module[scope->module])) return false;
+  if (!scope || scope->empty(model.document().module[scope->module])) return false;
   Edit edit(model, editor.history, name);
   changeScope(edit, *scope, shade);
   edit.commit();

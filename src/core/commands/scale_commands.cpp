@@ -22,16 +22,19 @@ bool assignScaleClass(Editor& editor, const Command& command) {
   }
   // A mesh with no instance current still has its module to scale.
   if (modules.empty() && s.selectedInstances.empty() && s.currentModule >= 0 &&
-      s.currentModule < model.document.wldfiles)
+      s.currentModule < model.document().wldfiles)
     modules.push_back(s.currentModule);
   if (modules.empty()) return false;
 
   Edit edit(model, editor.history, "Assign Scale");
-  for (const int m : modules) edit.module(m);
+  const bool placed = placesModules(model.document());
+  for (const int m : modules)
+    assignScale(edit.module(m), command.code, model.settings.sudoSu, placed);
   if (s.selectedInstances.empty() && !pairs.empty()) s.selectedInstances.push_back(pairs.front());
-  assignScale(model, command.code);
   edit.report(Change::selection);
   edit.commit();
+  // The current module and instance are left as they were: nothing above selects another.
+  computeStatistics(model);
   return true;
 }
 

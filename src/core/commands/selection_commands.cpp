@@ -25,8 +25,8 @@ bool stepType(Editor& editor, const Command& command, int direction) {
   const std::optional<int> target = typeStepTarget(model, direction);
   if (!target) return false;
   int m = *target;
-  const int count = model.document.wldfiles;
-  if (model.document.module[m].instances.empty()) {
+  const int count = model.document().wldfiles;
+  if (model.document().module[m].instances.empty()) {
     // Removing renumbers every later module; the report has their textures loaded again.
     Edit edit(model, editor.history, command.label);
     std::vector<int> from;

@@ -34,7 +34,7 @@ namespace {
 constexpr std::size_t longestMapName = 259;
 
 bool validModule(const Model& model, int index) {
-  return index >= 0 && index < model.document.wldfiles;
+  return index >= 0 && index < model.document().wldfiles;
 }
 
 // The single current module, or -1.
@@ -64,7 +64,7 @@ std::string assignStart(const Editor& editor, int slot) {
   const Model& model = editor.model();
   const int m = currentModule(model);
   if (m < 0) return {};
-  const Module& module = model.document.module[m];
+  const Module& module = model.document().module[m];
   if (!module.maps[slot].empty()) return fullPath(editor, module.maps[slot]);
   static constexpr int order[] = {textfile,  overlayfile, lightfile,   heightfile,    reflectfile,
                                   grimefile, detailfile,  controlfile, visibilityfile};
@@ -100,7 +100,7 @@ bool assignMap(Editor& editor, const Command& command) {
     return false;
   }
   Edit edit(model, editor.history, "Assign Texture");
-  for (int m : scope) edit.moduleValue(m, model.document.module[m].maps[slot]) = name;
+  for (int m : scope) edit.moduleValue(m, model.document().module[m].maps[slot]) = name;
   reportMapChange(edit);
   edit.commit();
   return true;
@@ -110,9 +110,9 @@ bool unassignMap(Editor& editor, const Command& command) {
   Model& model = editor.model();
   const int slot = slotOf(command);
   const int m = currentModule(model);
-  if (slot < 0 || m < 0 || model.document.module[m].maps[slot].empty()) return false;
+  if (slot < 0 || m < 0 || model.document().module[m].maps[slot].empty()) return false;
   Edit edit(model, editor.history, "Unassign Texture");
-  edit.moduleValue(m, model.document.module[m].maps[slot]).clear();
+  edit.moduleValue(m, model.document().module[m].maps[slot]).clear();
   reportMapChange(edit);
   edit.commit();
   return true;
@@ -121,9 +121,9 @@ bool unassignMap(Editor& editor, const Command& command) {
 bool toggleBaseHidden(Editor& editor, const Command&) {
   Model& model = editor.model();
   const int m = currentModule(model);
-  if (m < 0 || model.document.module[m].maps[textfile].empty()) return false;
+  if (m < 0 || model.document().module[m].maps[textfile].empty()) return false;
   Edit edit(model, editor.history, "Hide Texture");
-  std::uint8_t& hidden = edit.moduleValue(m, model.document.module[m].baseHidden);
+  std::uint8_t& hidden = edit.moduleValue(m, model.document().module[m].baseHidden);
   hidden = hidden == 1 ? 0 : 1;
   edit.commit();
   return true;
@@ -134,8 +134,7 @@ bool clearAllMaps(Editor& editor, const Command&) {
   const int m = currentModule(model);
   if (m < 0) return false;
   Edit edit(model, editor.history, "Clear All");
-  edit.moduleValue(m, model.document.module[m].maps);
-  clearMaps(model, m);
+  for (std::string& name : edit.moduleValue(m, model.document().module[m].maps)) name.clear();
   reportMapChange(edit);
   edit.commit();
   return true;
@@ -150,7 +149,7 @@ std::string mapSetStem(const std::string& baseName) {
 bool autoAssignMaps(Editor& editor, const Command&) {
   Model& model = editor.model();
   const int m = currentModule(model);
-  if (m < 0 || model.document.module[m].maps[textfile].empty()) return false;
+  if (m < 0 || model.document().module[m].maps[textfile].empty()) return false;
   struct Suffix {
     int slot;
     const char* text;
@@ -160,17 +159,17 @@ bool autoAssignMaps(Editor& editor, const Command&) {
       {reflectfile, "-reflect.png"}, {visibilityfile, "-visible.png"}, {grimefile, "-grime.png"},
       {detailfile, "-detail.png"},   {controlfile, "-control.png"},
   };
-  const std::string stem = mapSetStem(model.document.module[m].maps[textfile]);
+  const std::string stem = mapSetStem(model.document().module[m].maps[textfile]);
   Edit edit(model, editor.history, "Auto Assign");
   for (const Suffix& s : suffixes) {
-    if (!model.document.module[m].maps[s.slot].empty()) continue;
+    if (!model.document().module[m].maps[s.slot].empty()) continue;
     const std::string candidate = stem + s.text;
     if (candidate.size() > longestMapName) continue;
     // A name that leads out of the repository is never followed, so it is not taken either.
     const std::optional<std::string> file = repositoryFile(editor.session.repository, candidate);
     std::error_code ec;
     if (!file || !std::filesystem::is_regular_file(*file, ec)) continue;
-    edit.moduleValue(m, model.document.module[m].maps[s.slot]) = candidate;
+    edit.moduleValue(m, model.document().module[m].maps[s.slot]) = candidate;
     reportMapChange(edit);
   }
   edit.commit();
@@ -328,7 +327,7 @@ CatalogueMatch matchCatalogue(const Model& model, MatchCatalogue which,
     file = existing;
   }
 
-  const Document& d = model.document;
+  const Document& d = model.document();
   const int modules = isCity(d) ? d.wldfiles - 1 : d.wldfiles;
   // The base map as a record holds it: at most 259 characters, and none past a zero byte,
   // which ends the name in the file.
@@ -485,7 +484,7 @@ bool matchTextures(Editor& editor, const Command& command) {
   // The files written stay written; Undo Edit takes back the modules' keys only.
   Edit edit(model, editor.history, "Match Textures");
   for (const CatalogueMatch::Key& k : match.keys) {
-    Module& module = model.document.module[k.module];
+    const Module& module = model.document().module[k.module];
     if (which == MatchCatalogue::interiors || module.maps[textfile].empty()) {
       // Numbering the interiors, or a module without a base map, is not a change of its mesh.
       edit.part(module.sortKey, Change::menus) = k.sortKey;
@@ -499,9 +498,9 @@ bool matchTextures(Editor& editor, const Command& command) {
 
 bool flipTexels(Editor& editor, const Command&) {
   Model& model = editor.model();
-  if (model.document.wldfiles == 0 || model.selection.currentModule != -1) return false;
+  if (model.document().wldfiles == 0 || model.selection.currentModule != -1) return false;
   Edit edit(model, editor.history, "Flip");
-  for (int m = 0; m < model.document.wldfiles; ++m) {
+  for (int m = 0; m < model.document().wldfiles; ++m) {
     for (Polygon& p : edit.polygons(m)) {
       const int corners = std::min<int>(p.sides, 4);
       for (int c = 0; c < corners; ++c) p.texels[c].v = 1 - p.texels[c].v;

@@ -12,7 +12,7 @@ namespace detail {
 
 void markModuleModified(Model& model, int index) {
   model.status.module[index].modified = true;
-  if (placesModules(model.document)) model.status.documentModified = true;
+  if (placesModules(model.document())) model.status.documentModified = true;
 }
 
 std::size_t heapBytes(const Module& m) {
@@ -282,7 +282,7 @@ class KeptDocument final : public KeptPart {
   const void* place() const override { return &document_; }
   std::size_t extent() const override { return sizeof(Document); }
   void markModified(Model& model) const override {
-    for (int i = 0; i < model.document.wldfiles; ++i) model.status.module[i].modified = true;
+    for (int i = 0; i < model.document().wldfiles; ++i) model.status.module[i].modified = true;
     model.status.documentModified = true;
   }
   // Modules are compared in total, as such an edit may move them about; a module is named
@@ -328,12 +328,12 @@ class KeptDocument final : public KeptPart {
 // and the moves after them.
 class KeptArrangement final : public KeptPart {
  public:
-  KeptArrangement(Model& model, std::span<const int> from, std::vector<Module> added,
-                  std::vector<ModuleStatus> addedStatus)
-      : document_(model.document),
-        status_(model.status.module),
+  KeptArrangement(Document& document, DocumentStatus& status, std::span<const int> from,
+                  std::vector<Module> added, std::vector<ModuleStatus> addedStatus)
+      : document_(document),
+        status_(status.module),
         wldfiles_(static_cast<std::uint16_t>(from.size())) {
-    const std::size_t live = model.document.wldfiles;
+    const std::size_t live = document.wldfiles;
     std::array<bool, maxModules> taken{};
     for (std::size_t k = 0; k < from.size(); ++k) {
       if (from[k] < 0) continue;
@@ -574,17 +574,17 @@ void Edit::keep(std::unique_ptr<KeptPart> part, Changes changes) {
 }
 
 Module& Edit::module(int index) {
-  Module& m = model_.document.module[index];
-  if (!kept(&m, sizeof(Module))) keep(std::make_unique<KeptModule>(model_.document, index), {});
+  Module& m = model_.document_.module[index];
+  if (!kept(&m, sizeof(Module))) keep(std::make_unique<KeptModule>(model_.document_, index), {});
   changes_ |= contentChanges;
   return m;
 }
 
 template <class T>
 T& Edit::member(int index, T Module::*list, Changes changes) {
-  T& where = model_.document.module[index].*list;
+  T& where = model_.document_.module[index].*list;
   if (!kept(&where, sizeof(T)))
-    keep(std::make_unique<KeptList<typename T::value_type>>(model_.document, index, list), {});
+    keep(std::make_unique<KeptList<typename T::value_type>>(model_.document_, index, list), {});
   changes_ |= changes;
   return where;
 }
@@ -596,16 +596,16 @@ std::vector<Polygon>& Edit::polygons(int index) {
   return member(index, &Module::polygons);
 }
 std::vector<Polygon>& Edit::polygons(int index, std::span<const std::uint32_t> touched) {
-  std::vector<Polygon>& list = model_.document.module[index].polygons;
+  std::vector<Polygon>& list = model_.document_.module[index].polygons;
   if (!kept(&list, sizeof(list)))
-    keep(std::make_unique<KeptPolygons>(model_.document, index, touched), {});
+    keep(std::make_unique<KeptPolygons>(model_.document_, index, touched), {});
   changes_ |= contentChanges;
   return list;
 }
 void Edit::removeFromModule(int index, std::span<const std::uint8_t> polygonGone,
                             std::span<const std::uint8_t> vertexGone) {
-  Module& m = model_.document.module[index];
-  auto part = std::make_unique<KeptRemoval>(model_.document, index, polygonGone, vertexGone);
+  Module& m = model_.document_.module[index];
+  auto part = std::make_unique<KeptRemoval>(model_.document_, index, polygonGone, vertexGone);
   part->swap();
   // Lists kept whole already come back whole; the removal need not be kept besides.
   if (!kept(&m.polygons, sizeof(m.polygons)) || !kept(&m.vertices, sizeof(m.vertices)))
@@ -622,18 +622,18 @@ std::vector<Instance>& Edit::placements(int index) {
 
 void Edit::arrangeModules(std::span<const int> from, std::vector<Module> added,
                           std::vector<ModuleStatus> addedStatus) {
-  auto part =
-      std::make_unique<KeptArrangement>(model_, from, std::move(added), std::move(addedStatus));
+  auto part = std::make_unique<KeptArrangement>(model_.document_, model_.status, from,
+                                                std::move(added), std::move(addedStatus));
   part->swap();
   // Modules in other slots are drawn and textured anew.
   keep(std::move(part), contentChanges | Change::textures);
 }
 
 Document& Edit::document() {
-  if (!kept(&model_.document, sizeof(Document)))
-    keep(std::make_unique<KeptDocument>(model_.document), {});
+  if (!kept(&model_.document_, sizeof(Document)))
+    keep(std::make_unique<KeptDocument>(model_.document_), {});
   changes_ |= contentChanges | Change::textures;
-  return model_.document;
+  return model_.document_;
 }
 
 Changes Edit::commit() {
@@ -683,7 +683,7 @@ void Edit::refuse(const std::vector<NonFiniteNumbers>& found) {
   }
   rollback();
   refused_ = true;
-  std::string what = describeNumbers(model_.document, found);
+  std::string what = describeNumbers(model_.document_, found);
   if (!what.empty() && what[0] >= 'a' && what[0] <= 'z') what[0] = static_cast<char>(what[0] - 32);
   history_.noteRefusal(what + " would not be finite numbers. " + step_.name + " changed nothing.");
   noteChanges(model_, redraw);

@@ -7,6 +7,7 @@
 // held key) collate into one step.
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -150,14 +151,15 @@ class Edit {
   // merge the reader makes as it reads).
   Document& document();
   // Any other part of the model (a document value, the lights, a view option saved with the
-  // document), kept before its first change, with what changing it asks for. The part is found
-  // again by its address, so it must not live inside a list, whose elements move; keep the list.
+  // document), kept before its first change, with what changing it asks for; returned for
+  // writing. The part is found again by its address, so it must be one of the model's own
+  // values, never an element of a list, which moves; keep the list.
   template <class T>
-  T& part(T& where, Changes changes);
+  T& part(const T& where, Changes changes);
   // One value of a module's own record (a map name, a flag, a key), kept alone instead of the
   // module: changing it marks the module modified, as its file holds it.
   template <class T>
-  T& moduleValue(int index, T& where, Changes changes = contentChanges);
+  T& moduleValue(int index, const T& where, Changes changes = contentChanges);
 
   // Changes that keep nothing: what the edit did besides its kept parts (selection, view).
   void report(Changes changes) { reported_ |= changes; }
@@ -181,6 +183,9 @@ class Edit {
  private:
   template <class T>
   T& member(int index, T Module::*list, Changes changes = contentChanges);
+  // The model's own value at the address, for writing: the edit is where the model is written.
+  template <class T>
+  T& writable(const T& where);
   bool kept(const void* where, std::size_t size) const;
   void keep(std::unique_ptr<KeptPart> part, Changes changes);
   void refuse(const std::vector<NonFiniteNumbers>& found);
@@ -266,18 +271,28 @@ class KeptValue final : public KeptPart {
 }  // namespace detail
 
 template <class T>
-T& Edit::part(T& where, Changes changes) {
-  if (!kept(&where, sizeof(T))) keep(std::make_unique<detail::KeptValue<T>>(where, changes), {});
-  changes_ |= changes;
-  return where;
+T& Edit::writable(const T& where) {
+  [[maybe_unused]] const auto* at = reinterpret_cast<const char*>(&where);
+  [[maybe_unused]] const auto* model = reinterpret_cast<const char*>(&model_);
+  assert(at >= model && at + sizeof(T) <= model + sizeof(Model));
+  return const_cast<T&>(where);
 }
 
 template <class T>
-T& Edit::moduleValue(int index, T& where, Changes changes) {
-  if (!kept(&where, sizeof(T)))
-    keep(std::make_unique<detail::KeptValue<T>>(where, changes, index), {});
+T& Edit::part(const T& where, Changes changes) {
+  T& live = writable(where);
+  if (!kept(&live, sizeof(T))) keep(std::make_unique<detail::KeptValue<T>>(live, changes), {});
   changes_ |= changes;
-  return where;
+  return live;
+}
+
+template <class T>
+T& Edit::moduleValue(int index, const T& where, Changes changes) {
+  T& live = writable(where);
+  if (!kept(&live, sizeof(T)))
+    keep(std::make_unique<detail::KeptValue<T>>(live, changes, index), {});
+  changes_ |= changes;
+  return live;
 }
 
 }  // namespace tessarim

@@ -15,8 +15,8 @@ namespace {
 int canvasModule(const Model& model) {
   const Selection& s = model.selection;
   const int m = s.currentModule;
-  if (m < 0 || m >= model.document.wldfiles) return -1;
-  const std::size_t count = model.document.module[m].polygons.size();
+  if (m < 0 || m >= model.document().wldfiles) return -1;
+  const std::size_t count = model.document().module[m].polygons.size();
   if (s.currentPolygon >= 0) return static_cast<std::size_t>(s.currentPolygon) < count ? m : -1;
   if (s.currentPolygon != -2 || s.selectedPolygons.empty()) return -1;
   for (const std::uint32_t p : s.selectedPolygons) {
@@ -49,7 +49,8 @@ bool turnBetween(Vec2 a, Vec2 b, float& angle) {
 
 bool sourcePolygonExists(const Editor& editor, int m) {
   const int p = editor.editing.sourcePolygon;
-  return p >= 0 && static_cast<std::size_t>(p) < editor.model().document.module[m].polygons.size();
+  return p >= 0 &&
+         static_cast<std::size_t>(p) < editor.model().document().module[m].polygons.size();
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ bool moveCanvasTexels(Editor& editor, Edit& edit, float dx, float dy) {
   const int m = canvasModule(model);
   if (m < 0 || (dx == 0 && dy == 0)) return false;
   const int set = canvasSet(editor);
-  const Canvas canvas = canvasOf(model.document.module[m], set);
+  const Canvas canvas = canvasOf(model.document().module[m], set);
   if (canvas.width <= 0 || canvas.height <= 0) return false;
   const float rate = editor.frame.camera.texelZoom;
   const float du = dx * rate * 0.512f / canvas.width, dv = dy * rate * 0.512f / canvas.height;
@@ -88,12 +89,15 @@ bool turnCanvasTexels(Editor& editor, Edit& edit, float angle) {
   Model& model = editor.model();
   const int m = canvasModule(model);
   if (m < 0 || angle == 0) return false;
-  edit.polygons(m);  // the texels live in the polygons
+  std::vector<Polygon>& polygons = edit.polygons(m);  // the texels live in the polygons
+  const Module& module = model.document().module[m];
   if (model.selection.currentPolygon >= 0) {
-    rotatePolygonTexels(model.document.module[m], canvasSet(editor), model.selection.currentPolygon,
-                        angle, true);
+    const int set = canvasSet(editor);
+    rotatePolygonTexels(canvasOf(module, set), polygons, set, model.selection.currentPolygon, angle,
+                        true);
   } else {
-    rotateSelectedTexels(model, m, angle, true);
+    rotateSelectedTexels(canvasOf(module, 0), polygons, model.selection.selectedPolygons, angle,
+                         true);
   }
   return true;
 }
@@ -103,12 +107,12 @@ void canvasRightClick(Editor& editor, float screenX, float screenY) {
   EditingState& editing = editor.editing;
   const Selection& s = model.selection;
   const int m = s.currentModule;
-  if (m < 0 || m >= model.document.wldfiles || s.currentPolygon < 0 ||
-      static_cast<std::size_t>(s.currentPolygon) >= model.document.module[m].polygons.size())
+  if (m < 0 || m >= model.document().wldfiles || s.currentPolygon < 0 ||
+      static_cast<std::size_t>(s.currentPolygon) >= model.document().module[m].polygons.size())
     return;
   const Camera& camera = editor.frame.camera;
   const int set = canvasSet(editor);
-  const Module& module = model.document.module[m];
+  const Module& module = model.document().module[m];
   const EdgePick edge = pickEdge(module, s.currentPolygon, set, screenX, screenY, camera.viewport,
                                  camera.view, camera.projection);
   if (edge.edge < 0) return;
@@ -131,7 +135,7 @@ void canvasRightClick(Editor& editor, float screenX, float screenY) {
     return;
   Edit edit(model, editor.history, "Edge Snap");
   std::vector<Polygon>& polygons = edit.polygons(m);
-  rotatePolygonTexels(model.document.module[m], set, editing.sourcePolygon, angle, true);
+  rotatePolygonTexels(canvas, polygons, set, editing.sourcePolygon, angle, true);
   // Now parallel and running the same way, the two edges coincide when their first ends do.
   std::array<Texel, 4>& texels = texelsOf(polygons[editing.sourcePolygon], set);
   const Texel start = texels[editing.sourceEdge];
@@ -149,14 +153,14 @@ bool straightenSourceEdge(Editor& editor, const Command&) {
   Model& model = editor.model();
   EditingState& editing = editor.editing;
   const int m = model.selection.currentModule;
-  if (!editing.sourceEdgeSet || m < 0 || m >= model.document.wldfiles ||
+  if (!editing.sourceEdgeSet || m < 0 || m >= model.document().wldfiles ||
       !sourcePolygonExists(editor, m))
     return false;
   const int set = canvasSet(editor);
   const std::array<float, 4>& from = editing.sourceEdgeTexels;
   float angle = 0;
   const bool turns = turnBetween(
-      scaledEdge(canvasOf(model.document.module[m], set), from[0], from[1], from[2], from[3]),
+      scaledEdge(canvasOf(model.document().module[m], set), from[0], from[1], from[2], from[3]),
       {0, 1}, angle);
   editing.sourceEdgeSet = false;
   if (!turns) {
@@ -164,8 +168,8 @@ bool straightenSourceEdge(Editor& editor, const Command&) {
     return true;
   }
   Edit edit(model, editor.history, "Straighten Source Edge");
-  edit.polygons(m);
-  rotatePolygonTexels(model.document.module[m], set, editing.sourcePolygon, angle, true);
+  rotatePolygonTexels(canvasOf(model.document().module[m], set), edit.polygons(m), set,
+                      editing.sourcePolygon, angle, true);
   edit.report(Change::selection);
   edit.commit();
   return true;

@@ -68,7 +68,7 @@ void buildConnectorLines(FrameState& f, const Model& model) {
   std::vector<LineVertex>& next = f.connectorScratch;
   next.clear();
   const Settings& s = model.settings;
-  for (const Connector& c : model.document.connectors) {
+  for (const Connector& c : model.document().connectors) {
     const std::uint32_t colour = c.system >= 0 && c.system < static_cast<int>(systemColours.size())
                                      ? systemColours[c.system]
                                      : 0xFF000000;
@@ -95,9 +95,9 @@ void buildCamera(FrameState& f, const Model& model, float elapsed) {
   if (view.texelView) {
     const int current = model.selection.currentModule;
     float width = 0, height = 0;
-    if (current >= 0 && current < model.document.wldfiles) {
+    if (current >= 0 && current < model.document().wldfiles) {
       const Canvas canvas =
-          canvasOf(model.document.module[current], view.texelMapIndex == 4 ? 1 : 0);
+          canvasOf(model.document().module[current], view.texelMapIndex == 4 ? 1 : 0);
       width = canvas.width;
       height = canvas.height;
     }
@@ -151,9 +151,9 @@ void advanceBlink(FrameState& f, float elapsed) {
 }
 
 void animateLights(const Model& model, Poses& poses, float elapsed) {
-  poses.fit(model.document);
+  poses.fit(model.document());
   for (std::size_t i = 0; i < poses.lights.size(); ++i) {
-    const Light& light = model.document.lights[i];
+    const Light& light = model.document().lights[i];
     LightPose& pose = poses.lights[i];
     pose.phase += elapsed * 32;
     if (pose.phase > light.secondsPerCycle) {
@@ -169,7 +169,7 @@ void advanceConnectorMark(FrameState& f, const Model& model, float elapsed) {
   f.connectorClock += elapsed;
   if (f.connectorClock < 0.1f) return;
   f.connectorClock = 0;
-  const int count = static_cast<int>(model.document.connectors.size());
+  const int count = static_cast<int>(model.document().connectors.size());
   f.connectorIndex = count == 0 ? 0 : (f.connectorIndex + 1) % count;
 }
 
@@ -182,18 +182,18 @@ bool sceneAnimates(const FrameParts& parts, bool moved) {
   // A typed entry's caret blinks and its panel slides in.
   if (moved || f.camera.transition < 1 || view.reentryEffect || parts.editing.entryActive)
     return true;
-  const bool placed = placesModules(model.document);
+  const bool placed = placesModules(model.document());
   // The selection highlight pulses with the blink clock.
   if (s.currentPolygon != -1 || !s.selectedInstances.empty() || (placed && s.currentInstance >= 0))
     return true;
-  if (view.showLights && view.animateLights && model.document.lightCount > 0) return true;
+  if (view.showLights && view.animateLights && model.document().lightCount > 0) return true;
   return false;
 }
 
 // Monitors, screens and thrust cones flicker; their instances keep the view drawing.
 bool flickers(const Model& model) {
-  for (int m = 0; m < model.document.wldfiles; ++m) {
-    for (const Instance& t : model.document.module[m].instances) {
+  for (int m = 0; m < model.document().wldfiles; ++m) {
+    for (const Instance& t : model.document().module[m].instances) {
       if (isFlickerType(t.type)) return true;
     }
   }
@@ -202,15 +202,15 @@ bool flickers(const Model& model) {
 
 // Runs the motion step; says whether any phase moved.
 bool stepMotion(Model& model, FrameState& f, float elapsed) {
-  if (placesModules(model.document)) {
+  if (placesModules(model.document())) {
     const MotionStep step = motionStep(model, f.poses, elapsed, f.clockSeconds, f.camera.view);
     if (step.reversed) model.motion.extended = !model.motion.extended;
     return step.moved;
   }
   // A single mesh is never moved: its one instance sits at the origin in kilometres.
-  f.poses.fit(model.document);
+  f.poses.fit(model.document());
   if (f.poses.modules.empty()) return false;
-  const float k = static_cast<float>(unitKilometres(model.document.module[0].scaleClass));
+  const float k = static_cast<float>(unitKilometres(model.document().module[0].scaleClass));
   const Settings& s = model.settings;
   for (InstancePose& pose : f.poses.modules[0]) {
     pose.world = scaling(s.flattenX ? 0 : k, s.flattenY ? 0 : k, s.flattenZ ? 0 : k);
@@ -228,8 +228,8 @@ int frameRandom(FrameState& frame) {
 
 float computeSceneExtent(const Model& model) {
   float extent = 0;
-  for (int i = 0; i < model.document.wldfiles; ++i) {
-    const Module& m = model.document.module[i];
+  for (int i = 0; i < model.document().wldfiles; ++i) {
+    const Module& m = model.document().module[i];
     const float k = static_cast<float>(unitKilometres(m.scaleClass));
     float farthest = 0;
     for (const Vertex& v : m.vertices)
@@ -260,10 +260,10 @@ void frameMove(const FrameParts& parts, float elapsedSeconds) {
   // Animation playback joins here with the animation panel.
 
   // A new document: its extent sets the scale of the camera.
-  if (model.status.modulesReloaded || f.documentSeen != model.document.documentPath ||
-      f.modulesSeen != model.document.wldfiles) {
-    f.documentSeen = model.document.documentPath;
-    f.modulesSeen = model.document.wldfiles;
+  if (model.status.modulesReloaded || f.documentSeen != model.document().documentPath ||
+      f.modulesSeen != model.document().wldfiles) {
+    f.documentSeen = model.document().documentPath;
+    f.modulesSeen = model.document().wldfiles;
     f.sceneExtent = computeSceneExtent(model);
     ++f.lineRevision;
   }
@@ -276,7 +276,7 @@ void frameMove(const FrameParts& parts, float elapsedSeconds) {
     c.zoomPosition -= wheel;
   }
   in.wheelDelta = 0;
-  if (in.leftHeld && !view.texelView && model.document.modelId != 7) {
+  if (in.leftHeld && !view.texelView && model.document().modelId != 7) {
     const float dx = in.leftDx, dy = in.leftDy;
     const float angle = std::sqrt(dx * dx + dy * dy) * 0.01f;
     if (angle > 0)
@@ -289,7 +289,7 @@ void frameMove(const FrameParts& parts, float elapsedSeconds) {
     buildLineList(f, parts.sunlightColour);
     if (model.status.geometryDirty) rebuildGeometry(parts);
   }
-  if (!model.document.connectors.empty() || !f.connectorLines.empty())
+  if (!model.document().connectors.empty() || !f.connectorLines.empty())
     buildConnectorLines(f, model);
 
   buildCamera(f, model, elapsedSeconds);
@@ -315,8 +315,8 @@ void frameMove(const FrameParts& parts, float elapsedSeconds) {
 
 Matrix graphPaperWorld(const Model& model, const FrameState& frame) {
   const Selection& s = model.selection;
-  if (s.currentModule < 0 || s.currentModule >= model.document.wldfiles) return identityMatrix();
-  const Module& m = model.document.module[s.currentModule];
+  if (s.currentModule < 0 || s.currentModule >= model.document().wldfiles) return identityMatrix();
+  const Module& m = model.document().module[s.currentModule];
   const float k = static_cast<float>(unitKilometres(m.scaleClass));
   // Instance matrices already carry the module's scale, so the quad is placed by them alone.
   const bool instanceOk =

@@ -124,7 +124,7 @@ std::string groundPieceFile(const std::string& repositoryText, const char* stem)
 }
 
 void loadGroundPieces(Editor& editor, GroundPieceState& state, TextureStore& store) {
-  if (!isCity(editor.model().document)) return;
+  if (!isCity(editor.model().document())) return;
   for (int piece = 0; piece < piecesWithImages; ++piece) {
     if (state.day[piece]) continue;
     state.day[piece] = loadOne(editor, state, store, piece, false);

@@ -87,8 +87,8 @@ int removeMarked(Model& model, EditHistory& history, const std::vector<std::uint
   int removed = 0;
   std::vector<std::uint8_t> gone;
   for (int m = 0; m < static_cast<int>(marked.size()); ++m) {
-    if (!marked[m] || !drawn(model.document, m)) continue;
-    const Module& module = model.document.module[m];
+    if (!marked[m] || !drawn(model.document(), m)) continue;
+    const Module& module = model.document().module[m];
     gone.assign(module.polygons.size(), 0);
     int here = 0;
     for (std::size_t p = 0; p < gone.size(); ++p) {
@@ -121,7 +121,7 @@ void removeInvalidPolygons(Editor& editor, HistoryMark before) {
   const EditHistory& history = editor.history;
   // A step is only ever added at the end; steps left to redo mean the action went back.
   if (history.position() != history.size()) return;
-  const Document& d = editor.model().document;
+  const Document& d = editor.model().document();
   std::vector<std::uint8_t> kept(maxModules, 0);
   bool any = false;
   for (std::size_t i = history.position(); i-- > 0;) {

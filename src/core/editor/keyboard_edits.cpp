@@ -80,8 +80,8 @@ bool isKeypadTurn(ViewKey key) {
 }
 
 bool validInstance(const Model& model, int m, int i) {
-  return m >= 0 && m < model.document.wldfiles && i >= 0 &&
-         static_cast<std::size_t>(i) < model.document.module[m].instances.size();
+  return m >= 0 && m < model.document().wldfiles && i >= 0 &&
+         static_cast<std::size_t>(i) < model.document().module[m].instances.size();
 }
 
 // Keys while a typed entry runs; the rest of the keyboard waits for it to end.
@@ -173,11 +173,11 @@ class Placements {
 // The same angle of every other instance of a body part follows it: clothing and accessories
 // worn over the body turn with it.
 void copyToSameType(Model& model, Placements& places, int m, int i, int angle) {
-  const Instance& source = model.document.module[m].instances[i];
+  const Instance& source = model.document().module[m].instances[i];
   const float value = source.orientation[angle];
   const int type = source.type;
-  for (int om = 0; om < model.document.wldfiles; ++om) {
-    const auto& instances = model.document.module[om].instances;
+  for (int om = 0; om < model.document().wldfiles; ++om) {
+    const auto& instances = model.document().module[om].instances;
     for (std::size_t oi = 0; oi < instances.size(); ++oi) {
       if ((om == m && static_cast<int>(oi) == i) || instances[oi].type != type) continue;
       places.at(om, static_cast<int>(oi)).orientation[angle] = value;
@@ -188,8 +188,8 @@ void copyToSameType(Model& model, Placements& places, int m, int i, int angle) {
 // Turns the child joints back by the step, so that they keep their pose in the world.
 void counterRotateChildren(Model& model, Placements& places, int type, int angle, float delta,
                            float step) {
-  for (int m = 0; m < model.document.wldfiles; ++m) {
-    const auto& instances = model.document.module[m].instances;
+  for (int m = 0; m < model.document().wldfiles; ++m) {
+    const auto& instances = model.document().module[m].instances;
     for (std::size_t i = 0; i < instances.size(); ++i) {
       if (bodyPartParent(instances[i].type) != type) continue;
       float& a = places.at(m, static_cast<int>(i)).orientation[angle];
@@ -199,8 +199,8 @@ void counterRotateChildren(Model& model, Placements& places, int type, int angle
 }
 
 void moveGroup(Model& model, Placements& places, int group, int axis, float distance) {
-  for (int m = 0; m < model.document.wldfiles; ++m) {
-    const auto& instances = model.document.module[m].instances;
+  for (int m = 0; m < model.document().wldfiles; ++m) {
+    const auto& instances = model.document().module[m].instances;
     for (std::size_t i = 0; i < instances.size(); ++i) {
       if (instances[i].group != group) continue;
       Instance& t = places.at(m, static_cast<int>(i));
@@ -215,8 +215,8 @@ void moveGroup(Model& model, Placements& places, int group, int axis, float dist
 void turnGroup(Model& model, Placements& places, int group, float sign, float step) {
   std::vector<std::pair<int, int>> members;
   double sx = 0, sy = 0;
-  for (int m = 0; m < model.document.wldfiles; ++m) {
-    const auto& instances = model.document.module[m].instances;
+  for (int m = 0; m < model.document().wldfiles; ++m) {
+    const auto& instances = model.document().module[m].instances;
     for (std::size_t i = 0; i < instances.size(); ++i) {
       if (instances[i].group != group) continue;
       members.emplace_back(m, static_cast<int>(i));
@@ -225,7 +225,7 @@ void turnGroup(Model& model, Placements& places, int group, float sign, float st
     }
   }
   if (members.empty()) return;
-  if (isCity(model.document)) {
+  if (isCity(model.document())) {
     for (const auto& [m, i] : members) {
       float& a = places.at(m, i).orientation[roll];
       a = snapAngle(a, sign * step, step);
@@ -262,9 +262,9 @@ void nudgeList(Model& model, Placements& places, const Nudge& move, const Nudge&
     // Every listed instance moves the same distance in the world: one unit of the coarsest.
     double coarsest = 0;
     for (const InstanceRef r : refs)
-      coarsest = std::max(coarsest, unitKilometres(model.document.module[r.module].scaleClass));
+      coarsest = std::max(coarsest, unitKilometres(model.document().module[r.module].scaleClass));
     for (const InstanceRef r : refs) {
-      const double own = unitKilometres(model.document.module[r.module].scaleClass);
+      const double own = unitKilometres(model.document().module[r.module].scaleClass);
       if (own <= 0) continue;
       places.at(r.module, r.instance).location[move.axis] +=
           move.sign * static_cast<float>(coarsest / own) * (fine ? 0.1f : 1.0f);
@@ -277,7 +277,7 @@ void nudgeList(Model& model, Placements& places, const Nudge& move, const Nudge&
   }
   if (view.counterRotateChildren) return;
   for (const InstanceRef r : refs) {
-    if (isBodyPart(model.document.module[r.module].instances[r.instance].type))
+    if (isBodyPart(model.document().module[r.module].instances[r.instance].type))
       copyToSameType(model, places, r.module, r.instance, turn.angle);
   }
 }
@@ -288,7 +288,7 @@ void nudgeCurrent(Editor& editor, Edit& edit, Placements& places, const Nudge& m
   const Selection& s = model.selection;
   const int m = s.currentModule, i = s.currentInstance;
   if (!validInstance(model, m, i)) return;
-  const Instance& t = model.document.module[m].instances[i];
+  const Instance& t = model.document().module[m].instances[i];
   if (move.axis >= 0) {
     if (t.type == instance_type::torso) {
       // The torso carries the figure: the skeleton's offset moves instead.
@@ -380,7 +380,7 @@ bool viewKeyDown(Editor& editor, ViewKey key, KeyModifiers held) {
   }
   if (view.texelView) {
     canvasKeyDown(editor, key, held);
-  } else if (placesModules(model.document)) {
+  } else if (placesModules(model.document())) {
     instanceKeyDown(editor, key, held);
   }
   showRefusedEdit(editor);

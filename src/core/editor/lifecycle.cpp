@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "editing/edit_history.hpp"
 #include "editor/editor.hpp"
@@ -13,6 +14,7 @@
 #include "formats/file_io.hpp"
 #include "formats/text_writer.hpp"
 #include "formats/wld.hpp"
+#include "model/document_read.hpp"
 #include "model/geometry.hpp"
 #include "model/guid.hpp"
 #include "model/model.hpp"
@@ -59,29 +61,46 @@ namespace {
 
 // A mesh the user opened joins the recent list once its file was found: a file that was not
 // found loses its name in the reading.
-void rememberOpenedMesh(Editor& editor) {
-  const std::string& name = editor.model().document.module[0].filename;
+void rememberOpenedMesh(Editor& editor, const DocumentRead& read) {
+  const std::string& name = read.document().module[0].filename;
   if (!name.empty()) addRecent(editor, editor.recent.wld.firstId, name, true);
+}
+
+// A read starts from the open document's kind, name and options, which a reader may leave as
+// they are, and from the program's own settings.
+DocumentRead startRead(const Model& open) {
+  DocumentRead read{open.settings};
+  const Document& was = open.document();
+  Document& next = read.document();
+  next.kind = was.kind;
+  next.documentPath = was.documentPath;
+  next.rtsEnabled = was.rtsEnabled;
+  next.emptyWeight = was.emptyWeight;
+  next.modelId = was.modelId;
+  next.interiorFlag = was.interiorFlag;
+  return read;
 }
 
 }  // namespace
 
-bool readSingleMesh(Editor& editor, const std::string& name) {
-  Model& model = editor.model();
-  model.document.kind = DocumentKind::wldfile;
-  model.document.documentPath = name;
-  model.document.wldfiles = 1;
-  resetModule(model, 0);
-  model.document.module[0].filename = name;
+bool readSingleMesh(Editor& editor, DocumentRead& read, const std::string& name) {
+  Document& d = read.document();
+  d.kind = DocumentKind::wldfile;
+  d.documentPath = name;
+  d.wldfiles = 1;
+  resetModule(d, read.status(), 0);
+  d.module[0].filename = name;
   WldReadOptions options;
   options.interactive = true;
-  const bool read = readWld(editor.session, 0, options);
-  rememberOpenedMesh(editor);
-  return read;
+  Session reading = editor.session.over(read.model());
+  const bool done = readWld(reading, read, 0, options);
+  rememberOpenedMesh(editor, read);
+  return done;
 }
 
-void afterSingleMeshRead(Model& model) {
-  giveFreshInstance(model);
+void afterSingleMeshRead(DocumentRead& read) {
+  Model& model = read.model();
+  giveFreshInstance(read.document().module[0]);
   computeStatistics(model);
   noteChanges(model, Change::geometry);
   releaseTextures(model);
@@ -89,83 +108,53 @@ void afterSingleMeshRead(Model& model) {
   model.selection.currentInstance = 0;
   model.selection.currentPolygon = -1;
   model.selection.currentGroup = -1;
-  model.document.lightCount = 0;
+  read.document().lightCount = 0;
 }
 
-void afterDocumentOpened(Model& model) {
-  if (!placesModules(model.document)) {
-    afterSingleMeshRead(model);
+void afterDocumentOpened(DocumentRead& read) {
+  Model& model = read.model();
+  if (!placesModules(model.document())) {
+    afterSingleMeshRead(read);
     return;
   }
   noteChanges(model, Change::textures);
-  model.selection.currentGroup = isCity(model.document) ? 0 : -1;
+  model.selection.currentGroup = isCity(model.document()) ? 0 : -1;
 }
 
-bool readDocumentFile(Editor& editor) {
-  Model& model = editor.model();
+bool readDocumentFile(Editor& editor, DocumentRead& read) {
   // A refused document is closed: its kind and name are taken before.
   const int list =
-      isCity(model.document) ? editor.recent.cty.firstId : editor.recent.asmList.firstId;
-  const std::string name = model.document.documentPath;
+      isCity(read.document()) ? editor.recent.cty.firstId : editor.recent.asmList.firstId;
+  const std::string name = read.document().documentPath;
   DocumentReadInfo info;
-  const bool read = readAssembly(editor.session, &info);
+  const bool done = readAssembly(editor.session, read, &info);
   if (info.recognised) addRecent(editor, list, name, true);
-  noteChanges(model, Change::title);
-  return read;
+  noteChanges(read.model(), Change::title);
+  return done;
 }
 
-bool readDocumentWhileBusy(Editor& editor) {
+bool readDocumentWhileBusy(Editor& editor, DocumentRead& read) {
   editor.window.busy = true;
-  const bool read = readDocumentFile(editor);
+  const bool done = readDocumentFile(editor, read);
   editor.window.busy = false;
-  return read;
+  return done;
 }
-
-namespace {
-
-// The open document, moved aside while another is read into the model.
-class SetAside {
- public:
-  explicit SetAside(Model& model) : model_(model), kept_(std::make_unique<Model>()) {
-    std::swap(model_, *kept_);
-    // What belongs to the program rather than to the document stays in place, and the read
-    // starts from the document's kind, name and options, which a reader may leave as they are.
-    model_.settings = kept_->settings;
-    const Document& was = kept_->document;
-    Document& next = model_.document;
-    next.kind = was.kind;
-    next.documentPath = was.documentPath;
-    next.rtsEnabled = was.rtsEnabled;
-    next.emptyWeight = was.emptyWeight;
-    next.modelId = was.modelId;
-    next.interiorFlag = was.interiorFlag;
-  }
-  SetAside(const SetAside&) = delete;
-  SetAside& operator=(const SetAside&) = delete;
-
-  // The document as it was; what the failed read built is freed.
-  void putBack() {
-    std::swap(model_, *kept_);
-    kept_.reset();
-  }
-
- private:
-  Model& model_;
-  std::unique_ptr<Model> kept_;
-};
-
-}  // namespace
 
 ReadOutcome readInPlace(Editor& editor, std::string_view shownName,
-                        const std::function<bool()>& read) {
+                        const std::function<bool(DocumentRead&)>& read) {
   Model& model = editor.model();
-  SetAside previous{model};
   try {
-    if (!read()) return ReadOutcome::refused;
-    removeInvalidPolygonsOnReading(editor.session, 0, model.document.wldfiles);
-    return ReadOutcome::read;
+    DocumentRead next = startRead(model);
+    const bool done = read(next);
+    if (done) {
+      Session reading = editor.session.over(next.model());
+      removeInvalidPolygonsOnReading(reading, 0, next.document().wldfiles);
+      computeStatistics(next.model());
+    }
+    // A refused document is installed too: what is open then is no document.
+    install(model, std::move(next));
+    return done ? ReadOutcome::read : ReadOutcome::refused;
   } catch (const std::bad_alloc&) {
-    previous.putBack();
     editor.window.busy = false;
     reportOutOfMemory(editor.session.ui, shownName);
     return ReadOutcome::outOfMemory;
@@ -206,31 +195,34 @@ bool startEditor(Editor& editor, std::string_view commandLine) {
   editor.lastTickMilliseconds = editor.session.clock.nowMilliseconds();
   user.tempPath = readText(store, "TempPath");
 
-  clearDocument(model);
-  model.document.module[0].instances.push_back(defaultInstance());
-
+  // The command line's document, named and of its kind: openStartupDocument reads it.
+  DocumentRead start{model.settings};
+  Document& d = start.document();
+  Selection& selection = start.model().selection;
+  d.module[0].instances.push_back(defaultInstance());
   std::string path{commandLine};
   if (!path.empty() && path.front() == '"') {
     const auto end = path.find('"', 1);
     path = path.substr(1, end == std::string::npos ? std::string::npos : end - 1);
   }
   makeRelative(editor.session.repository, path);
-  model.document.documentPath = path;
+  d.documentPath = path;
   if (path.size() > 4) {
     if (endsWithIgnoringCase(path, ".ASM")) {
-      model.document.kind = DocumentKind::asmfile;
-      model.selection.currentModule = -1;
-      model.selection.currentInstance = -1;
+      d.kind = DocumentKind::asmfile;
+      selection.currentModule = -1;
+      selection.currentInstance = -1;
     } else if (endsWithIgnoringCase(path, ".CTY")) {
-      model.document.kind = DocumentKind::ctyfile;
-      model.selection.currentInstance = -1;
+      d.kind = DocumentKind::ctyfile;
+      selection.currentInstance = -1;
     } else {
-      model.document.wldfiles = 1;
-      model.selection.currentModule = 0;
-      model.selection.currentInstance = 0;
-      model.document.module[0].filename = path;
+      d.wldfiles = 1;
+      selection.currentModule = 0;
+      selection.currentInstance = 0;
+      d.module[0].filename = path;
     }
   }
+  install(model, std::move(start));
 
   user.backgroundColor = store.readNumber(mainKey, "Background Color").value_or(0xF9CE71);
   user.sunlightColor = store.readNumber(mainKey, "Sunlight Color").value_or(0xFFFFFF);
@@ -242,22 +234,24 @@ bool startEditor(Editor& editor, std::string_view commandLine) {
 
 void openStartupDocument(Editor& editor) {
   Model& model = editor.model();
-  if (placesModules(model.document)) {
-    const ReadOutcome outcome =
-        readInPlace(editor, model.document.documentPath, [&] { return readDocumentFile(editor); });
-    if (outcome == ReadOutcome::read && isCity(model.document)) {
+  if (placesModules(model.document())) {
+    const std::string name = model.document().documentPath;
+    const ReadOutcome outcome = readInPlace(
+        editor, name, [&](DocumentRead& read) { return readDocumentFile(editor, read); });
+    if (outcome == ReadOutcome::read && isCity(model.document())) {
       releaseTextures(model);
       model.selection.currentGroup = 0;
-      model.selection.currentModule = static_cast<std::int16_t>(model.document.wldfiles - 1);
+      model.selection.currentModule = static_cast<std::int16_t>(model.document().wldfiles - 1);
     }
-  } else if (model.document.wldfiles == 1) {
-    const std::string name = model.document.module[0].filename;
-    const ReadOutcome outcome =
-        readInPlace(editor, name, [&] { return readSingleMesh(editor, name); });
-    if (outcome != ReadOutcome::outOfMemory) {
-      giveFreshInstance(model);
-      computeStatistics(model);
-    }
+  } else if (model.document().wldfiles == 1) {
+    const std::string name = model.document().module[0].filename;
+    const Selection started = model.selection;
+    readInPlace(editor, name, [&](DocumentRead& read) {
+      const bool done = readSingleMesh(editor, read, name);
+      giveFreshInstance(read.document().module[0]);
+      read.model().selection = started;
+      return done;
+    });
   }
   noteChanges(model, Change::geometry);
   for (int list : {10000, 11000, 12000}) loadRecent(editor, list);
@@ -265,7 +259,7 @@ void openStartupDocument(Editor& editor) {
 
 bool anythingModified(const Model& model) {
   if (model.status.documentModified) return true;
-  for (int i = 0; i < model.document.wldfiles; ++i) {
+  for (int i = 0; i < model.document().wldfiles; ++i) {
     if (model.status.module[i].modified) return true;
   }
   return false;
@@ -273,15 +267,15 @@ bool anythingModified(const Model& model) {
 
 bool promptSave(Editor& editor) {
   Model& model = editor.model();
-  if (model.document.documentPath.empty()) return true;
+  if (model.document().documentPath.empty()) return true;
   const auto answer =
-      editor.session.ui.messageBox(formatText("Save changes to %S?", model.document.documentPath),
+      editor.session.ui.messageBox(formatText("Save changes to %S?", model.document().documentPath),
                                    "TESSARIM", MessageIcon::question, MessageButtons::yesNoCancel);
   if (answer == MessageAnswer::cancel) return false;
   if (answer != MessageAnswer::yes) return true;
   editor.window.busy = true;
   bool saved;
-  if (placesModules(model.document)) {
+  if (placesModules(model.document())) {
     saved = writeAssembly(editor.session, true, false);
   } else {
     const int current = model.selection.currentModule < 0 ? 0 : model.selection.currentModule;
@@ -299,62 +293,57 @@ bool saveIfWanted(Editor& editor) {
 void closeToEmpty(Editor& editor) {
   editor.history.clear();
   Model& model = editor.model();
-  model.document.lightCount = 0;
-  model.document.lights = {};
-  for (int i = 1; i < model.document.wldfiles; ++i) resetModule(model, i);
-  model.document.wldfiles = 0;
-  model.selection = Selection{};
-  model.selection.currentModule = 0;
-  Module& first = model.document.module[0];
-  first.instances.clear();
-  first.polygons.clear();
-  first.vertices.clear();
-  first.scaleClass = 0;
-  first.filename.clear();
-  first.maps[textfile].clear();
-  first.maps[overlayfile].clear();
-  first.canvasWidth = 2048;
-  first.canvasHeight = 2048;
-  // What was not saved was given up in the prompt; keeping the flags would offer to save a
-  // document that no longer exists.
-  model.status.module[0] = ModuleStatus{};
-  model.status.documentModified = false;
-  releaseTextures(model);
-  noteChanges(model, Change::geometry);
-  model.document.documentPath.clear();
-  noteChanges(model, Change::title);
-  clearNodes(model.document.streetNodes);
+  // What was not saved was given up in the prompt: no module and no file status is kept, or a
+  // save would be offered for a document that no longer exists. The document's kind and trailer
+  // values stay.
+  const Document& was = model.document();
+  DocumentRead closed{model.settings};
+  Document& d = closed.document();
+  d.kind = was.kind;
+  d.documentVersion = was.documentVersion;
+  d.connectors = was.connectors;
+  d.components = was.components;
+  d.schemeFile = was.schemeFile;
+  d.schemeColours = was.schemeColours;
+  d.animationSlots = was.animationSlots;
+  d.buildingNames = was.buildingNames;
+  d.rtspsGrid = was.rtspsGrid;
+  d.rtsEnabled = was.rtsEnabled;
+  d.emptyWeight = was.emptyWeight;
+  d.modelId = was.modelId;
+  d.interiorFlag = was.interiorFlag;
+  d.module[0].canvasWidth = 2048;
+  d.module[0].canvasHeight = 2048;
+  closed.model().selection.currentModule = 0;
+  install(model, std::move(closed));
 }
 
-void giveFreshInstance(Model& model) {
+void giveFreshInstance(Module& mesh) {
   Instance instance = defaultInstance();
   instance.guid = newGuid();
-  model.document.module[0].instances.assign(1, instance);
+  mesh.instances.assign(1, instance);
 }
 
 bool reloadModule(Session& session, int index, bool interactive) {
   Model& model = session.model;
-  // Kept whole until the file is read: running out of memory on the way puts it back.
-  Module kept = std::move(model.document.module[index]);
-  const ModuleStatus keptStatus = model.status.module[index];
-  resetModule(model, index);
-  model.document.module[index].filename = kept.filename;
+  // The read goes into a module of its own: running out of memory on the way leaves the open one
+  // as it was.
+  Module read;
+  ModuleStatus status;
+  read.filename = model.document().module[index].filename;
   WldReadOptions options;
   options.interactive = interactive;
-  options.city = isCity(model.document);
-  bool read = false;
+  options.city = isCity(model.document());
+  WldLoad load = WldLoad::refused;
   try {
-    read = readWld(session, index, options);
+    load = loadWldModule(session, read, status, options);
   } catch (const std::bad_alloc&) {
-    model.document.module[index] = std::move(kept);
-    model.status.module[index] = keptStatus;
-    reportOutOfMemory(session.ui, model.document.module[index].filename);
+    reportOutOfMemory(session.ui, read.filename);
     return false;
   }
-  // The instances belong to the document, not to the mesh file.
-  model.document.module[index].instances = std::move(kept.instances);
-  if (read) removeInvalidPolygonsOnReading(session, index, index + 1);
-  return read;
+  installModule(model, index, std::move(read), status);
+  if (load == WldLoad::ok) removeInvalidPolygonsOnReading(session, index, index + 1);
+  return load == WldLoad::ok;
 }
 
 std::string fullPath(const Editor& editor, std::string_view storedName) {
@@ -379,24 +368,24 @@ bool openRecent(Editor& editor, int commandId) {
   editor.history.clear();
 
   if (list.firstId == editor.recent.wld.firstId) {
-    const ReadOutcome outcome =
-        readInPlace(editor, text, [&] { return readSingleMesh(editor, text); });
-    if (outcome == ReadOutcome::outOfMemory) return true;
-    if (outcome != ReadOutcome::read) {
+    const ReadOutcome outcome = readInPlace(editor, text, [&](DocumentRead& read) {
+      const bool done = readSingleMesh(editor, read, text);
+      if (!done) read.document().wldfiles = 0;
+      afterSingleMeshRead(read);
+      return done;
+    });
+    if (outcome == ReadOutcome::refused)
       removeRecentEntry(editor, editor.recent.byId(commandId / 1000 * 1000), commandId);
-      model.document.wldfiles = 0;
-    }
-    afterSingleMeshRead(model);
     return true;
   }
 
   const bool city = list.firstId == editor.recent.cty.firstId;
   std::string name = text;
   makeRelative(editor.session.repository, name);
-  const ReadOutcome outcome = readInPlace(editor, name, [&] {
-    model.document.kind = city ? DocumentKind::ctyfile : DocumentKind::asmfile;
-    model.document.documentPath = name;
-    return readDocumentWhileBusy(editor);
+  const ReadOutcome outcome = readInPlace(editor, name, [&](DocumentRead& read) {
+    read.document().kind = city ? DocumentKind::ctyfile : DocumentKind::asmfile;
+    read.document().documentPath = name;
+    return readDocumentWhileBusy(editor, read);
   });
   if (outcome == ReadOutcome::outOfMemory) return true;
   const bool read = outcome == ReadOutcome::read;
@@ -405,7 +394,8 @@ bool openRecent(Editor& editor, int commandId) {
   model.selection.currentGroup = city ? 0 : -1;
   model.selection.currentInstance = -1;
   model.selection.currentPolygon = -1;
-  model.selection.currentModule = city ? static_cast<std::int16_t>(model.document.wldfiles - 1) : 0;
+  model.selection.currentModule =
+      city ? static_cast<std::int16_t>(model.document().wldfiles - 1) : 0;
   if (!read) {
     // The entry names a file that cannot be opened: the list should not keep offering it.
     RecentList& again = editor.recent.byId(list.firstId);
@@ -417,9 +407,7 @@ bool openRecent(Editor& editor, int commandId) {
 }
 
 bool windowClosing(Editor& editor) {
-  if (anythingModified(editor.model()) && !promptSave(editor)) return false;
-  clearNodes(editor.model().document.streetNodes);
-  return true;
+  return !anythingModified(editor.model()) || promptSave(editor);
 }
 
 void focusChanged(Editor& editor, bool gained) {
@@ -456,8 +444,8 @@ void checkOutsideChanges(Editor& editor) {
   editor.checkingOutside = true;
   Ui& ui = editor.session.ui;
 
-  for (int i = 0; i < model.document.wldfiles; ++i) {
-    const Module& module = model.document.module[i];
+  for (int i = 0; i < model.document().wldfiles; ++i) {
+    const Module& module = model.document().module[i];
     if (module.filename.empty()) continue;
     const auto time = fileModificationTime(resolvePath(editor.session.repository, module.filename));
     if (!time || *time == model.status.module[i].fileTime) continue;
@@ -480,8 +468,8 @@ void checkOutsideChanges(Editor& editor) {
     // A map whose file is gone is no longer named: a change from outside, recorded as an edit
     // whose step, like the history before it, is not kept.
     Edit gone(model, editor.history, "Forget Missing Maps");
-    for (int i = 0; i < model.document.wldfiles; ++i) {
-      Module& module = model.document.module[i];
+    for (int i = 0; i < model.document().wldfiles; ++i) {
+      const Module& module = model.document().module[i];
       std::array<FileTime, mapSlotCount>& mapTimes = model.status.module[i].mapTimes;
       for (int slot = 0; slot < mapSlotCount; ++slot) {
         // A name leading out of the repository is never followed, so there is no file to watch.
@@ -503,20 +491,21 @@ void checkOutsideChanges(Editor& editor) {
     if (!gone.commit().empty()) editor.history.clear();
   }
 
-  if ((placesModules(model.document)) && !model.document.documentPath.empty()) {
+  if ((placesModules(model.document())) && !model.document().documentPath.empty()) {
     const auto time =
-        fileModificationTime(resolvePath(editor.session.repository, model.document.documentPath));
+        fileModificationTime(resolvePath(editor.session.repository, model.document().documentPath));
     if (time && *time != model.status.documentTime) {
       if (model.status.documentModified) {
         ui.message(
             formatText(
                 "The following file has been modified outside of TESSARIM...\n\n%s\n\nAny changes "
                 "you just made have been lost.",
-                model.document.documentPath),
+                model.document().documentPath),
             "Modification Detected", MessageIcon::information);
       }
-      readInPlace(editor, model.document.documentPath,
-                  [&] { return readDocumentWhileBusy(editor); });
+      const std::string name = model.document().documentPath;
+      readInPlace(editor, name,
+                  [&](DocumentRead& read) { return readDocumentWhileBusy(editor, read); });
       noteChanges(model, Change::geometry);
       editor.history.clear();
     }

@@ -8,6 +8,8 @@ namespace tessarim {
 
 struct Editor;
 struct Model;
+struct Module;
+class DocumentRead;
 struct Session;
 
 // Start-up before the window exists: settings, the repository folder as the current directory,
@@ -27,8 +29,8 @@ bool saveIfWanted(Editor& editor);
 
 // Back to no document, keeping the document-kind flags.
 void closeToEmpty(Editor& editor);
-// Module 0's instances become one new instance at the origin with a new GUID.
-void giveFreshInstance(Model& model);
+// The mesh's instances become one new instance at the origin with a new GUID.
+void giveFreshInstance(Module& mesh);
 // Reads module[index] again from its file, keeping its instances and file name, and removes its
 // polygons without a normal. The caller clears the edit history: its steps describe the module
 // as it was.
@@ -38,29 +40,28 @@ std::string fullPath(const Editor& editor, std::string_view storedName);
 // A host path chosen in a dialog, in stored form made repository-relative.
 std::string relativeName(const Editor& editor, std::string_view hostPath);
 
-// A single-mesh document: clears the document kind, reads `name` into module 0 (interactive).
-bool readSingleMesh(Editor& editor, const std::string& name);
+// A single-mesh document: clears the read's kind, reads `name` into module 0 (interactive).
+bool readSingleMesh(Editor& editor, DocumentRead& read, const std::string& name);
 // After a single mesh was read: one fresh instance, statistics, textures to load, module and
 // instance 0 current, no lights, no group or polygon.
-void afterSingleMeshRead(Model& model);
+void afterSingleMeshRead(DocumentRead& read);
 // After Open read a document: a mesh as above; an assembly with no group current, a city with its
 // ground (group 0); textures to load.
-void afterDocumentOpened(Model& model);
-// Reads the assembly or city named by `documentPath`: a file of the expected kind joins its
-// recent list (even when reading it fails later on), and the title names what was read.
-bool readDocumentFile(Editor& editor);
+void afterDocumentOpened(DocumentRead& read);
+// Reads the assembly or city named by the read's `documentPath`: a file of the expected kind
+// joins its recent list (even when reading it fails later on), and the title names what was read.
+bool readDocumentFile(Editor& editor, DocumentRead& read);
 // readDocumentFile with `busy` set, so that the outside-change check stays quiet.
-bool readDocumentWhileBusy(Editor& editor);
+bool readDocumentWhileBusy(Editor& editor, DocumentRead& read);
 
 enum class ReadOutcome { read, refused, outOfMemory };
-// Runs read, which reads a document (named shownName) in place of the open one. The open
-// document is set aside first, with only the program's own state (repository, recent lists,
-// settings and view options) carried over: read sets the new document's kind and path. What was
-// read loses its polygons without a normal, as part of the reading; the caller clears the edit
-// history. When memory runs out on the way, the document that was open comes back whole and the
-// user is told.
+// Runs read, which reads a document (named shownName) into a model of its own that starts from
+// the open document's kind, path and options and the program's settings; what was read loses its
+// polygons without a normal, as part of the reading, and is then installed in place of the open
+// one, also when it was refused (no document is open then). The caller clears the edit history.
+// When memory runs out on the way, the open document stays as it was and the user is told.
 ReadOutcome readInPlace(Editor& editor, std::string_view shownName,
-                        const std::function<bool()>& read);
+                        const std::function<bool(DocumentRead&)>& read);
 
 // A recent-list entry was chosen (command ids 10000-12999). False when nothing was opened.
 bool openRecent(Editor& editor, int commandId);

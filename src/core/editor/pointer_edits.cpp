@@ -20,8 +20,8 @@ namespace tessarim {
 namespace {
 
 bool validInstance(const Model& model, int m, int i) {
-  return m >= 0 && m < model.document.wldfiles && i >= 0 &&
-         static_cast<std::size_t>(i) < model.document.module[m].instances.size();
+  return m >= 0 && m < model.document().wldfiles && i >= 0 &&
+         static_cast<std::size_t>(i) < model.document().module[m].instances.size();
 }
 
 // A drag's edit, begun at its first change and committed when its button comes up.
@@ -37,10 +37,10 @@ int polygonUnder(Editor& editor, float x, float y) {
   Model& model = editor.model();
   Selection& s = model.selection;
   // A single mesh has one instance, whatever the selection says.
-  if (!placesModules(model.document)) s.currentInstance = 0;
+  if (!placesModules(model.document())) s.currentInstance = 0;
   if (!s.selectedInstances.empty() || !validInstance(model, s.currentModule, s.currentInstance))
     return -1;
-  const Module& module = model.document.module[s.currentModule];
+  const Module& module = model.document().module[s.currentModule];
   const Camera& camera = editor.frame.camera;
   const bool texel = model.settings.view.texelView;
   const Matrix& world = editor.frame.poses.instance(s.currentModule, s.currentInstance).world;
@@ -128,8 +128,8 @@ void toggleInstance(Selection& s, InstanceRef picked) {
 
 void selectGroup(const Model& model, Selection& s, int group) {
   s.selectedInstances.clear();
-  for (int m = 0; m < model.document.wldfiles; ++m) {
-    const auto& instances = model.document.module[m].instances;
+  for (int m = 0; m < model.document().wldfiles; ++m) {
+    const auto& instances = model.document().module[m].instances;
     for (std::size_t i = 0; i < instances.size(); ++i) {
       if (instances[i].group == group)
         s.selectedInstances.push_back({static_cast<std::int16_t>(m), static_cast<std::int16_t>(i)});
@@ -169,7 +169,7 @@ void pointerMovedTo(Editor& editor, float x, float y, KeyModifiers held) {
   Model& model = editor.model();
   const bool canvasShift = model.settings.view.texelView && held.shift;
   if (in.leftHeld) {
-    if (canvasShift && model.document.modelId != 7) {
+    if (canvasShift && model.document().modelId != 7) {
       // Finer turns the closer the canvas is zoomed in.
       if (turnCanvasTexels(editor, gestureEdit(editor, "Turn Texels"),
                            dx * editor.frame.camera.texelZoom * 0.03141593f))
@@ -246,7 +246,7 @@ void rightClick(Editor& editor, float x, float y, KeyModifiers held) {
   const InstanceRef ref{static_cast<std::int16_t>(picked.module),
                         static_cast<std::int16_t>(picked.instance)};
   if (any) {
-    const Module& module = model.document.module[picked.module];
+    const Module& module = model.document().module[picked.module];
     const Instance& t = module.instances[picked.instance];
     if (t.type == instance_type::hullMap && module.polygons.size() == 1)
       return showScreenCorners(editor, module,
@@ -256,7 +256,8 @@ void rightClick(Editor& editor, float x, float y, KeyModifiers held) {
     if (any) toggleInstance(s, ref);
   } else if (held.shift) {
     if (any) {
-      selectGroup(model, s, model.document.module[picked.module].instances[picked.instance].group);
+      selectGroup(model, s,
+                  model.document().module[picked.module].instances[picked.instance].group);
     } else {
       s.selectedInstances.clear();
       s.currentModule = s.currentInstance = -1;
@@ -272,8 +273,8 @@ void rightClick(Editor& editor, float x, float y, KeyModifiers held) {
     if (any) autoCentre(editor.frame.camera, model);
   }
   // The city's ground grid is building 0.
-  if (isCity(model.document) && model.document.wldfiles > 0 &&
-      s.currentModule == model.document.wldfiles - 1)
+  if (isCity(model.document()) && model.document().wldfiles > 0 &&
+      s.currentModule == model.document().wldfiles - 1)
     s.currentGroup = 0;
   repairSelection(model);
   noteChanges(model, Change::selection | Change::menus);

@@ -19,11 +19,11 @@ constexpr std::size_t maxEntryText = 79;
 
 // The module the entry builds into, while it still exists; a revert or an outside change may
 // have taken it away since the entry began.
-Module* entryModule(Editor& editor) {
+const Module* entryModule(Editor& editor) {
   const int m = editor.editing.entry.module;
   Model& model = editor.model();
-  if (m < 0 || m >= model.document.wldfiles) return nullptr;
-  return &model.document.module[m];
+  if (m < 0 || m >= model.document().wldfiles) return nullptr;
+  return &model.document().module[m];
 }
 
 float& field(PolygonEntry& e) {
@@ -77,13 +77,11 @@ void commitEntry(Editor& editor) {
   PolygonEntry e = editor.editing.entry;
   const int m = e.module;
   if (entryModule(editor) == nullptr) return endEntry(editor);
-  Module& module = model.document.module[m];
-  const bool change =
-      e.polygonIndex >= 0 && static_cast<std::size_t>(e.polygonIndex) < module.polygons.size();
+  const bool change = e.polygonIndex >= 0 && static_cast<std::size_t>(e.polygonIndex) <
+                                                 model.document().module[m].polygons.size();
   const HistoryMark before = markHistory(editor.history);
   Edit edit(model, editor.history, change ? "Change Polygon" : "Add Polygon");
-  edit.vertices(m);
-  edit.polygons(m);
+  Module& module = edit.module(m);
   Polygon polygon;
   polygon.sides = static_cast<std::uint8_t>(e.sides);
   if (change) {
@@ -131,7 +129,7 @@ void commitEntry(Editor& editor) {
 void accept(Editor& editor) {
   EditingState& editing = editor.editing;
   PolygonEntry& e = editing.entry;
-  Module* module = entryModule(editor);
+  const Module* module = entryModule(editor);
   if (module == nullptr) return endEntry(editor);
   if (e.vertexIndex < 0) {
     const int sides = std::atoi(editing.entryText.c_str());
@@ -176,7 +174,7 @@ bool beginEntry(Editor& editor) {
   const Model& model = editor.model();
   const Selection& s = model.selection;
   if (editor.editing.entryActive || s.currentModule < 0 ||
-      s.currentModule >= model.document.wldfiles)
+      s.currentModule >= model.document().wldfiles)
     return false;
   editor.editing.entry = PolygonEntry{};
   editor.editing.entry.module = s.currentModule;
@@ -193,16 +191,16 @@ bool startPolygonAdd(Editor& editor) {
   if (!beginEntry(editor)) return false;
   PolygonEntry& e = editor.editing.entry;
   e.vertexIndex = -1;
-  e.polygonIndex = static_cast<int>(editor.model().document.module[e.module].polygons.size());
+  e.polygonIndex = static_cast<int>(editor.model().document().module[e.module].polygons.size());
   return true;
 }
 
 bool startPolygonChange(Editor& editor) {
   const Model& model = editor.model();
   const Selection& s = model.selection;
-  if (s.currentModule < 0 || s.currentModule >= model.document.wldfiles || s.currentPolygon < 0)
+  if (s.currentModule < 0 || s.currentModule >= model.document().wldfiles || s.currentPolygon < 0)
     return false;
-  const Module& module = model.document.module[s.currentModule];
+  const Module& module = model.document().module[s.currentModule];
   if (static_cast<std::size_t>(s.currentPolygon) >= module.polygons.size()) return false;
   const Polygon& p = module.polygons[s.currentPolygon];
   const int sides = cornerCount(p);

@@ -43,7 +43,7 @@ FileTime modificationTime(const std::string& hostPath) {
 // Set 0's texels keep their place on the picture as its canvas takes the map's size; in
 // developer mode ("sudo su") they keep their values.
 void fitCanvas0(Edit& edit, Model& model, int index, int width, int height) {
-  Module& m = model.document.module[index];
+  const Module& m = model.document().module[index];
   if (!model.settings.sudoSu) {
     for (Polygon& p : edit.polygons(index)) {
       for (Texel& t : p.texels) {
@@ -60,7 +60,7 @@ void fitCanvas0(Edit& edit, Model& model, int index, int width, int height) {
 
 // Set 1's texels scale about the middle of its canvas.
 void fitCanvas1(Edit& edit, Model& model, int index, int width, int height) {
-  Module& m = model.document.module[index];
+  const Module& m = model.document().module[index];
   for (Polygon& p : edit.polygons(index)) {
     for (Texel& t : p.texels2) {
       if (width != 0)
@@ -202,8 +202,8 @@ void applyCanvasFits(Editor& editor) {
   Model& model = editor.model();
   Edit edit(model, editor.history, "Fit Canvas");
   for (const CanvasFit& fit : fits) {
-    if (fit.module < 0 || fit.module >= model.document.wldfiles) continue;
-    const Module& m = model.document.module[fit.module];
+    if (fit.module < 0 || fit.module >= model.document().wldfiles) continue;
+    const Module& m = model.document().module[fit.module];
     const bool set0 = fit.set == 0;
     const std::int32_t width = set0 ? m.canvasWidth : m.canvasWidth2;
     const std::int32_t height = set0 ? m.canvasHeight : m.canvasHeight2;
@@ -246,9 +246,9 @@ void loadMissingTextures(Editor& editor, TextureNames& names, TextureStore& stor
   std::string missing, mismatched;
   int missingCount = 0, mismatchCount = 0;
   const int modules =
-      isCity(model.document) ? model.document.wldfiles - 1 : model.document.wldfiles;
+      isCity(model.document()) ? model.document().wldfiles - 1 : model.document().wldfiles;
   for (int mi = 0; mi < maxModules; ++mi) {
-    Module& m = model.document.module[mi];
+    const Module& m = model.document().module[mi];
     std::array<FileTime, mapSlotCount>& mapTimes = model.status.module[mi].mapTimes;
     // Slots of modules no longer in the document, and maps renamed since they were read.
     for (int slot = 0; slot < mapSlotCount; ++slot) {

@@ -137,14 +137,14 @@ int bodyPartParent(int type) {
 MotionStep motionStep(const Model& model, Poses& poses, float dt, double clockSeconds,
                       const Matrix& sceneView) {
   MotionStep result;
-  poses.fit(model.document);
-  if (!placesModules(model.document)) return result;
+  poses.fit(model.document());
+  if (!placesModules(model.document())) return result;
   const MotionState& state = model.motion;
   BodyParts parts;
   // Every rotation is known before any placement, as body parts carry their parents'; the
   // poses hold the rotations meanwhile.
-  for (int m = 0; m < model.document.wldfiles; ++m) {
-    const std::vector<Instance>& instances = model.document.module[m].instances;
+  for (int m = 0; m < model.document().wldfiles; ++m) {
+    const std::vector<Instance>& instances = model.document().module[m].instances;
     std::vector<InstancePose>& modulePoses = poses.modules[m];
     for (std::size_t i = 0; i < instances.size(); ++i) {
       const Instance& t = instances[i];
@@ -167,8 +167,8 @@ MotionStep motionStep(const Model& model, Poses& poses, float dt, double clockSe
     }
   }
 
-  for (int m = 0; m < model.document.wldfiles; ++m) {
-    const Module& module = model.document.module[m];
+  for (int m = 0; m < model.document().wldfiles; ++m) {
+    const Module& module = model.document().module[m];
     const float k = static_cast<float>(unitKilometres(module.scaleClass));
     const float scale[3] = {model.settings.flattenX ? 0 : k, model.settings.flattenY ? 0 : k,
                             model.settings.flattenZ ? 0 : k};

@@ -44,10 +44,10 @@ void putVertex(ByteWriter& out, const Module& module, const Polygon& p,
 }
 
 void putLights(ByteWriter& out, const Model& model) {
-  const int count = std::clamp<int>(model.document.lightCount, 0, maxLights);
+  const int count = std::clamp<int>(model.document().lightCount, 0, maxLights);
   out.u16(static_cast<std::uint16_t>(count));
   for (int i = 0; i < count; ++i) {
-    const Light& light = model.document.lights[i];
+    const Light& light = model.document().lights[i];
     out.f32x3(light.position);
     out.f32x3(light.normal);
     out.u32(light.colour);
@@ -66,7 +66,7 @@ bool keyFrameUsed(const KeyFrame& key) {
 }
 
 bool holdsAnimation(const Model& model) {
-  for (const AnimationSlot& slot : model.document.animationSlots) {
+  for (const AnimationSlot& slot : model.document().animationSlots) {
     if (std::any_of(slot.begin(), slot.end(), keyFrameUsed)) return true;
   }
   return false;
@@ -76,7 +76,7 @@ bool holdsAnimation(const Model& model) {
 // skeleton offset: 212 bytes a key, 31800 in all.
 std::string animationBlock(const Model& model) {
   ByteWriter out;
-  for (const AnimationSlot& slot : model.document.animationSlots) {
+  for (const AnimationSlot& slot : model.document().animationSlots) {
     for (const KeyFrame& key : slot) {
       out.f32(key.start);
       out.f32(key.end);
@@ -90,7 +90,7 @@ std::string animationBlock(const Model& model) {
 // The 26 x 26 grid cell by cell, each cell its turn byte and then its piece byte: 1352 bytes.
 std::string gridBlock(const Model& model) {
   ByteWriter out;
-  for (const RtspsCell& cell : model.document.rtspsGrid) {
+  for (const RtspsCell& cell : model.document().rtspsGrid) {
     out.u8(cell.turn);
     out.u8(cell.piece);
   }
@@ -173,8 +173,8 @@ std::string record(const Module& module, const ModuleStatus& derived, const Inst
 ExportResult exportLegacySet(Session& session, SceneGeometry& scene, const ExportOptions& options) {
   Model& model = session.model;
   Ui& ui = session.ui;
-  const bool city = isCity(model.document);
-  const bool placed = city || isAssembly(model.document);
+  const bool city = isCity(model.document());
+  const bool placed = city || isAssembly(model.document());
   const std::optional<RuntimeName> daw = runtimeName(session, ".daw");
   if (!daw) return {};
   computeStatistics(model);
@@ -182,8 +182,8 @@ ExportResult exportLegacySet(Session& session, SceneGeometry& scene, const Expor
   // the polygons it skips are left out.
   reportRemovedPolygons(ui, buildGeometry(model, scene).skippedPolygons);
 
-  const int modules = city     ? std::max(0, model.document.wldfiles - 1)
-                      : placed ? model.document.wldfiles
+  const int modules = city     ? std::max(0, model.document().wldfiles - 1)
+                      : placed ? model.document().wldfiles
                                : 1;
   std::vector<ModuleRange> ranges(static_cast<std::size_t>(modules));
   ExportResult result;
@@ -198,11 +198,11 @@ ExportResult exportLegacySet(Session& session, SceneGeometry& scene, const Expor
   // The scale class each module is written with: a city module without one is written with
   // class 2, which the caller assigns to it.
   std::vector<int> scaleClasses(static_cast<std::size_t>(modules));
-  for (int m = 0; m < modules; ++m) scaleClasses[m] = model.document.module[m].scaleClass;
+  for (int m = 0; m < modules; ++m) scaleClasses[m] = model.document().module[m].scaleClass;
   ByteWriter dawOut;
   dawOut.zeros(city ? 4 : 2);
   for (int m = 0; m < modules; ++m) {
-    const Module& module = model.document.module[m];
+    const Module& module = model.document().module[m];
     if (hasHiddenInstance(module)) continue;
     double kilometres = unitKilometres(scaleClasses[m]);
     if (kilometres == 1) {
@@ -260,7 +260,7 @@ ExportResult exportLegacySet(Session& session, SceneGeometry& scene, const Expor
     out.zeros(firstSlot);
     std::string spill;  // city records' last two bytes
     for (int m = 0; m < modules; ++m) {
-      const Module& module = model.document.module[m];
+      const Module& module = model.document().module[m];
       if (module.maps[textfile].empty()) {
         ui.messageBox("No texture assigned", "Export warning", MessageIcon::error,
                       MessageButtons::ok);
@@ -288,7 +288,7 @@ ExportResult exportLegacySet(Session& session, SceneGeometry& scene, const Expor
     }
     if (!fitsFormat(session, "the record count of the DIX file", records, UINT16_MAX))
       return stopped();
-    out.u16(static_cast<std::uint16_t>(std::clamp<int>(model.document.lightCount, 0, maxLights)));
+    out.u16(static_cast<std::uint16_t>(std::clamp<int>(model.document().lightCount, 0, maxLights)));
     out.bytes(spill);
     out.patchU16(0, static_cast<std::uint16_t>(records));
     out.patchU32(2, std::bit_cast<std::uint32_t>(legacyFormatValue));
@@ -299,7 +299,7 @@ ExportResult exportLegacySet(Session& session, SceneGeometry& scene, const Expor
     result.files.push_back(dix->name);
   }
 
-  if (city && !model.document.rtsEnabled) {
+  if (city && !model.document().rtsEnabled) {
     const std::optional<RuntimeName> rts = runtimeName(session, ".rts");
     if (!rts) return stopped();
     if (!files.add(rts->host, rts->name, gridBlock(model))) {
@@ -308,7 +308,7 @@ ExportResult exportLegacySet(Session& session, SceneGeometry& scene, const Expor
     }
     result.files.push_back(rts->name);
   }
-  if (isAssembly(model.document) && !city && holdsAnimation(model)) {
+  if (isAssembly(model.document()) && !city && holdsAnimation(model)) {
     const std::optional<RuntimeName> ani = runtimeName(session, ".ani");
     if (!ani) return stopped();
     if (!files.add(ani->host, ani->name, animationBlock(model))) {
@@ -327,7 +327,7 @@ ExportResult exportLegacySet(Session& session, SceneGeometry& scene, const Expor
       formatText("Saved to \"%S\" with...\n\nVertices:\t\t%i\nTriangles:\t%i\nConversions:\t%i\n"
                  "Components:\t%i\nLights:\t\t%i\n\nErrors:\n%S",
                  daw->name, vertices, result.triangles, conversions, records,
-                 model.document.lightCount, std::string{}),
+                 model.document().lightCount, std::string{}),
       "Complete!", MessageIcon::none, MessageButtons::ok);
   return result;
 }

@@ -11,7 +11,7 @@
 namespace tessarim {
 
 std::optional<RuntimeName> runtimeName(Session& session, std::string_view extension) {
-  const std::string& document = session.model.document.documentPath;
+  const std::string& document = session.model.document().documentPath;
   std::string name = document.substr(0, document.size() >= 4 ? document.size() - 4 : 0);
   name += extension;
   if (name.size() >= 260) {
@@ -67,7 +67,7 @@ bool refusedForLostContent(Session& session) {
   session.ui.messageBox(
       formatText("Loading lost content of \"%S\":\n\n%S\nNothing was exported: a batch run "
                  "never exports a document without what loading lost.",
-                 session.model.document.documentPath, lines),
+                 session.model.document().documentPath, lines),
       "Export stopped", MessageIcon::error, MessageButtons::ok);
   return true;
 }
@@ -77,13 +77,13 @@ bool refusedForLostContent(Session& session) {
 ExportResult exportRuntimeSet(Session& session, SceneGeometry& scene,
                               const ExportOptions& options) {
   Model& model = session.model;
-  if (model.document.documentPath.empty() || model.document.wldfiles == 0) return {};
-  const std::string& document = model.document.documentPath;
+  if (model.document().documentPath.empty() || model.document().wldfiles == 0) return {};
+  const std::string& document = model.document().documentPath;
   if (refusedForLostContent(session)) {
     session.writes.failed.push_back(document);
     return {};
   }
-  ExportResult result = model.document.module[0].newScaleFamily
+  ExportResult result = model.document().module[0].newScaleFamily
                             ? exportCurrentSet(session, scene, options)
                             : exportLegacySet(session, scene, options);
   WriteLog& log = session.writes;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/assembly.hpp"
+#include "model/document_read.hpp"
 #include "model/model.hpp"
 #include "model/session.hpp"
 #include "model/text_compare.hpp"
@@ -47,28 +48,28 @@ std::int64_t cellOf(float c) {
 
 }  // namespace
 
-int mergeDuplicateModules(Session& session) {
-  Model& model = session.model;
+int mergeDuplicateModules(Session& session, DocumentRead& read) {
+  Document& d = read.document();
+  DocumentStatus& status = read.status();
   int merged = 0;
-  for (int i = 0; i < model.document.wldfiles; ++i) {
-    for (int j = i + 1; j < model.document.wldfiles;) {
-      if (!equalIgnoringCase(model.document.module[i].filename,
-                             model.document.module[j].filename)) {
+  for (int i = 0; i < d.wldfiles; ++i) {
+    for (int j = i + 1; j < d.wldfiles;) {
+      if (!equalIgnoringCase(d.module[i].filename, d.module[j].filename)) {
         ++j;
         continue;
       }
-      session.ui.messageBox(model.document.module[j].filename, "Duplicate WLD in ASM",
-                            MessageIcon::information, MessageButtons::ok);
-      auto& target = model.document.module[i].instances;
-      auto& source = model.document.module[j].instances;
+      session.ui.messageBox(d.module[j].filename, "Duplicate WLD in ASM", MessageIcon::information,
+                            MessageButtons::ok);
+      auto& target = d.module[i].instances;
+      auto& source = d.module[j].instances;
       target.insert(target.end(), source.begin(), source.end());
-      for (int k = j; k + 1 < model.document.wldfiles; ++k) {
-        model.document.module[k] = std::move(model.document.module[k + 1]);
-        model.status.module[k] = model.status.module[k + 1];
+      for (int k = j; k + 1 < d.wldfiles; ++k) {
+        d.module[k] = std::move(d.module[k + 1]);
+        status.module[k] = status.module[k + 1];
       }
-      --model.document.wldfiles;
-      resetModule(model, model.document.wldfiles);
-      model.status.documentModified = true;
+      --d.wldfiles;
+      resetModule(d, status, d.wldfiles);
+      status.documentModified = true;
       ++merged;
     }
   }
@@ -78,11 +79,11 @@ int mergeDuplicateModules(Session& session) {
 // Removing, for each instance u in order, every later instance collocated with it is a greedy
 // pass: an instance goes when an earlier surviving instance is collocated with it. A grid of unit
 // cells finds those candidates without comparing every pair.
-int removeCollocatedInstances(Session& session) {
-  Model& model = session.model;
+int removeCollocatedInstances(Session& session, DocumentRead& read) {
+  Document& d = read.document();
   int removed = 0;
-  for (int m = 0; m < model.document.wldfiles; ++m) {
-    auto& instances = model.document.module[m].instances;
+  for (int m = 0; m < d.wldfiles; ++m) {
+    auto& instances = d.module[m].instances;
     std::unordered_map<CellKey, std::vector<std::uint32_t>, CellHash> grid;
     std::vector<char> keep(instances.size(), 1);
     int removedHere = 0;
@@ -114,16 +115,15 @@ int removeCollocatedInstances(Session& session) {
     }
     if (removedHere == 0) continue;
     for (int k = 0; k < removedHere; ++k) {
-      session.ui.messageBox(model.document.module[m].filename,
-                            "Duplicate instance (collocated) in ASM", MessageIcon::information,
-                            MessageButtons::ok);
+      session.ui.messageBox(d.module[m].filename, "Duplicate instance (collocated) in ASM",
+                            MessageIcon::information, MessageButtons::ok);
     }
     std::size_t out = 0;
     for (std::size_t v = 0; v < instances.size(); ++v) {
       if (keep[v]) instances[out++] = instances[v];
     }
     instances.resize(out);
-    model.status.documentModified = true;
+    read.status().documentModified = true;
     removed += removedHere;
   }
   return removed;

@@ -14,6 +14,7 @@
 #include "formats/text_scanner.hpp"
 #include "formats/text_writer.hpp"
 #include "formats/wld.hpp"
+#include "model/document_read.hpp"
 #include "model/geometry.hpp"
 #include "model/ground_grid.hpp"
 #include "model/model.hpp"
@@ -33,10 +34,12 @@ std::string lastPathComponent(std::string_view name) {
   return std::string{at == std::string_view::npos ? name : name.substr(at + 1)};
 }
 
-// One assembly or city file being read into the model.
+// One assembly or city file being read into a model of its own.
 struct Reader {
-  Session& s;
+  Session& s;  // over the read's model
+  DocumentRead& read;
   Model& model;
+  Document& doc;
   FileWindow& window;
   TextScanner in;
   // A whole file of its version reaches the end of its last field: the comma that closes a
@@ -51,17 +54,19 @@ struct Reader {
   float v = 0;
   bool modified = false;  // becomes documentModified
 
-  Reader(Session& session, FileWindow& text, bool merging, std::string shown)
+  Reader(Session& session, DocumentRead& target, FileWindow& text, bool merging, std::string shown)
       : s(session),
-        model(session.model),
+        read(target),
+        model(target.model()),
+        doc(target.document()),
         window(text),
         in(text),
         early(in),
         merge(merging),
-        city(!merging && isCity(session.model.document)),
+        city(!merging && isCity(target.document())),
         shownName(std::move(shown)) {}
 
-  // A refused document is closed; a refused merge leaves the open document as it was.
+  // A refused document is closed; a refused merge is not installed.
   bool refuse() {
     if (!merge) clearDocument(model);
     return false;
@@ -94,7 +99,7 @@ bool Reader::readHeader() {
   in.scan(" %f ,", &v);
   // A version that is not a finite number is the oldest: one layout throughout.
   if (!std::isfinite(v)) v = 0;
-  if (!merge) model.document.documentVersion = v;
+  if (!merge) doc.documentVersion = v;
   if (v < assemblyVersion) {
     s.ui.messageBox(
         formatText(v < 2.0f ? "This file was last saved using CALVORAN v%.2f...\n\nThe file will "
@@ -154,7 +159,7 @@ bool Reader::readEntry(int entry, int entries) {
   Module working;
   ModuleStatus workingStatus;
   working.filename = name;
-  const bool cityModule = isCity(model.document);
+  const bool cityModule = isCity(doc);
   WldLoad load = WldLoad::refused;
   // Checked where the file will really be found, letter case matched and links resolved.
   if (name.empty() ||
@@ -242,18 +247,18 @@ bool Reader::readEntry(int entry, int entries) {
 
   if (!merge) {
     working.instances = std::move(instances);
-    model.status.module[model.document.wldfiles] = workingStatus;
-    model.document.module[model.document.wldfiles++] = std::move(working);
+    model.status.module[doc.wldfiles] = workingStatus;
+    doc.module[doc.wldfiles++] = std::move(working);
     return true;
   }
   for (Instance& instance : instances) instance.group = groupOfMergedInstances;
   if (int existing = findModuleByName(model, working.filename); existing >= 0) {
-    auto& target = model.document.module[existing].instances;
+    auto& target = doc.module[existing].instances;
     target.insert(target.end(), instances.begin(), instances.end());
-  } else if (model.document.wldfiles < maxModules - (mergingIntoCity ? 1 : 0)) {
+  } else if (doc.wldfiles < maxModules - (mergingIntoCity ? 1 : 0)) {
     working.instances = std::move(instances);
-    model.status.module[model.document.wldfiles] = workingStatus;
-    model.document.module[model.document.wldfiles++] = std::move(working);
+    model.status.module[doc.wldfiles] = workingStatus;
+    doc.module[doc.wldfiles++] = std::move(working);
     noteChanges(model, Change::textures);
   } else {
     s.ui.messageBox("Adding this new type will exceed the maximum allowable types!", "Failed!",
@@ -263,7 +268,7 @@ bool Reader::readEntry(int entry, int entries) {
 }
 
 void Reader::readLights() {
-  if (!merge) model.document.lightCount = 0;
+  if (!merge) doc.lightCount = 0;
   if (!(v > 2.16f)) return;
   std::int32_t count = 0;
   in.scan("%d ,\n", &count);
@@ -291,56 +296,54 @@ void Reader::readLights() {
       modified = true;
       continue;
     }
-    if (model.document.lightCount < maxLights)
-      model.document.lights[model.document.lightCount++] = light;
+    if (doc.lightCount < maxLights) doc.lights[doc.lightCount++] = light;
   }
 }
 
 void Reader::readAssemblyTrailer() {
-  model.document.animationSlots = {};
+  doc.animationSlots = {};
   if (v > 2.38f) {
-    in.scan(" %f ,\n", &model.document.emptyWeight);
+    in.scan(" %f ,\n", &doc.emptyWeight);
     std::string scheme;
     // A name the file ends inside may name another file.
     if (in.scan("%260[^\n]", &scheme) != 1 || in.ranOut() || equalIgnoringCase(scheme, "unused"))
       scheme.clear();
     else
       makeRelative(s.repository, scheme);
-    model.document.schemeFile = scheme;
+    doc.schemeFile = scheme;
   } else {
-    model.document.emptyWeight = 0;
-    model.document.schemeFile.clear();
+    doc.emptyWeight = 0;
+    doc.schemeFile.clear();
   }
-  model.document.modelId = 0;
-  model.document.interiorFlag = false;
+  doc.modelId = 0;
+  doc.interiorFlag = false;
   if (v > 2.4f) {
     std::int32_t flag = 0;
-    in.scan(" %d , %d ,\n", &model.document.modelId, &flag);
-    model.document.interiorFlag = flag != 0;
+    in.scan(" %d , %d ,\n", &doc.modelId, &flag);
+    doc.interiorFlag = flag != 0;
   } else if (v == 2.4f) {
-    in.scan(" %d ,\n", &model.document.modelId);
+    in.scan(" %d ,\n", &doc.modelId);
   }
   early.check("ends early: in its trailer");
 }
 
 // The colour scheme and the component file the trailer leads to.
 bool Reader::readSchemeAndComponents() {
-  if (!model.document.schemeFile.empty() &&
-      !staysInRepository(s.repository, model.document.schemeFile)) {
+  if (!doc.schemeFile.empty() && !staysInRepository(s.repository, doc.schemeFile)) {
     s.ui.message(
         formatText(
             "%S names a colour scheme outside the repository folder:\n\n%S\n\nIt is kept in the "
             "file but not read.",
-            model.document.documentPath, model.document.schemeFile),
+            doc.documentPath, doc.schemeFile),
         "Heads-up!");
     std::string none;
-    readPalette(s, none, model.document.schemeColours, false);
+    readPalette(s, none, doc.schemeColours, false);
   } else {
-    readPalette(s, model.document.schemeFile, model.document.schemeColours, false);
+    readPalette(s, doc.schemeFile, doc.schemeColours, false);
   }
-  model.document.connectors.clear();
-  model.document.components.clear();
-  if (v > 2.35f && !readComponents(s, model.document.documentPath)) return false;
+  doc.connectors.clear();
+  doc.components.clear();
+  if (v > 2.35f && !readComponents(s, read, doc.documentPath)) return false;
   return true;
 }
 
@@ -350,19 +353,19 @@ void Reader::readCitySection() {
   // A city ends with the section; only another word in its place says it has none.
   early.check("ends early: before its RTS section");
   if (equalIgnoringCase(word, "RTS")) {
-    readCityGridSection(s, in, v, modified, early);
+    readCityGridSection(s, read, in, v, modified, early);
   } else {
     // Without the section the city still needs its ground grid: it is always the last module,
     // and the writer leaves the last module out of the file.
-    addGroundGrid(model);
+    addGroundGrid(read);
   }
 }
 
 void Reader::reportEarlyEnd() {
   if (early.detail().empty()) return;
-  reportEndedEarly(s.ui, merge ? shownName : model.document.documentPath, early.detail());
+  reportEndedEarly(s.ui, merge ? shownName : doc.documentPath, early.detail());
   // A merged file is not saved; what it lacks is simply not added.
-  if (!merge) noteReadShort(model, model.document.documentPath, early.detail());
+  if (!merge) noteReadShort(model, doc.documentPath, early.detail());
 }
 
 bool Reader::run() {
@@ -382,19 +385,19 @@ bool Reader::run() {
   // A city's ground grid stays the last module while others are merged in.
   Module grid;
   ModuleStatus gridStatus;
-  mergingIntoCity = merge && isCity(model.document) && model.document.wldfiles > 0;
+  mergingIntoCity = merge && isCity(doc) && doc.wldfiles > 0;
   if (mergingIntoCity) {
-    grid = std::move(model.document.module[--model.document.wldfiles]);
-    gridStatus = model.status.module[model.document.wldfiles];
+    grid = std::move(doc.module[--doc.wldfiles]);
+    gridStatus = model.status.module[doc.wldfiles];
   }
   const auto putGridBack = [&] {
     if (!mergingIntoCity) return;
-    model.status.module[model.document.wldfiles] = gridStatus;
-    model.document.module[model.document.wldfiles++] = std::move(grid);
+    model.status.module[doc.wldfiles] = gridStatus;
+    doc.module[doc.wldfiles++] = std::move(grid);
   };
   if (!merge) {
-    for (int i = 0; i < model.document.wldfiles; ++i) resetModule(model, i);
-    model.document.wldfiles = 0;
+    for (int i = 0; i < doc.wldfiles; ++i) resetModule(doc, model.status, i);
+    doc.wldfiles = 0;
   }
   if (!readEntries(count)) {
     putGridBack();
@@ -402,12 +405,12 @@ bool Reader::run() {
   }
   putGridBack();
   if (!window.rejection().empty()) {
-    reportRejectedText(s.ui, window, merge ? shownName : model.document.documentPath);
+    reportRejectedText(s.ui, window, merge ? shownName : doc.documentPath);
     return refuse();
   }
 
-  if (mergeDuplicateModules(s) > 0) modified = true;
-  if (removeCollocatedInstances(s) > 0) modified = true;
+  if (mergeDuplicateModules(s, read) > 0) modified = true;
+  if (removeCollocatedInstances(s, read) > 0) modified = true;
   readLights();
 
   if (!merge) {
@@ -416,10 +419,10 @@ bool Reader::run() {
     else
       readAssemblyTrailer();
   } else if (mergingIntoCity) {
-    buildGroundGrid(model, model.document.wldfiles - 1);
+    buildGroundGrid(model, doc.module[doc.wldfiles - 1], doc.wldfiles - 1);
   }
   if (!window.rejection().empty()) {
-    reportRejectedText(s.ui, window, merge ? shownName : model.document.documentPath);
+    reportRejectedText(s.ui, window, merge ? shownName : doc.documentPath);
     return refuse();
   }
   reportEarlyEnd();
@@ -431,8 +434,11 @@ bool Reader::run() {
   return true;
 }
 
-bool readDocument(Session& s, bool merge, std::string_view mergeHostPath, DocumentReadInfo* info) {
-  Model& model = s.model;
+bool readDocument(Session& session, DocumentRead& read, bool merge, std::string_view mergeHostPath,
+                  DocumentReadInfo* info) {
+  Session s = session.over(read.model());
+  Model& model = read.model();
+  const Document& doc = read.document();
   std::optional<FileWindow> window;
   std::string recentName;
   std::string shownPath;  // for a read that fails on the way
@@ -441,13 +447,12 @@ bool readDocument(Session& s, bool merge, std::string_view mergeHostPath, Docume
     model.status.droppedOnLoad.clear();
     model.status.readShort.clear();  // its files are all read again
     for (;;) {
-      if (model.document.documentPath.empty()) {
-        s.ui.messageBox(
-            formatText("No file was specified for loading\n\n\"%S\"", model.document.documentPath),
-            "File not loaded!", MessageIcon::warning, MessageButtons::ok);
+      if (doc.documentPath.empty()) {
+        s.ui.messageBox(formatText("No file was specified for loading\n\n\"%S\"", doc.documentPath),
+                        "File not loaded!", MessageIcon::warning, MessageButtons::ok);
         return false;
       }
-      std::string path = s.files.locate(hostPathOf(s.repository, model.document.documentPath));
+      std::string path = s.files.locate(hostPathOf(s.repository, doc.documentPath));
       std::string error = systemErrorText(ENOENT);
       auto time = s.files.modificationTime(path);
       if (auto opened = time ? s.files.open(path, &error) : std::nullopt) {
@@ -464,7 +469,7 @@ bool readDocument(Session& s, bool merge, std::string_view mergeHostPath, Docume
         return false;
       }
     }
-    recentName = model.document.documentPath;
+    recentName = doc.documentPath;
   } else {
     if (mergeHostPath.empty()) {
       s.ui.messageBox(formatText("No file was specified for loading\n\n\"%s\"", mergeHostPath),
@@ -483,10 +488,10 @@ bool readDocument(Session& s, bool merge, std::string_view mergeHostPath, Docume
     shownPath = recentName;
   }
 
-  Reader reader{s, *window, merge, recentName};
-  const bool read = reader.run();
+  Reader reader{s, read, *window, merge, recentName};
+  const bool done = reader.run();
   if (info) *info = DocumentReadInfo{reader.recognised, reader.recognised ? reader.v : 0};
-  if (read && window->failed()) {
+  if (done && window->failed()) {
     // Only part of the file could be read: what came of it must not pass for the document.
     s.ui.messageBox(formatText("%S while attempting to load the following file...\n\n\"%S\"",
                                systemErrorText(EIO), shownPath),
@@ -494,17 +499,18 @@ bool readDocument(Session& s, bool merge, std::string_view mergeHostPath, Docume
     if (!merge) clearDocument(model);
     return false;
   }
-  return read;
+  return done;
 }
 
 }  // namespace
 
-bool readAssembly(Session& session, DocumentReadInfo* info) {
-  return readDocument(session, false, {}, info);
+bool readAssembly(Session& session, DocumentRead& read, DocumentReadInfo* info) {
+  return readDocument(session, read, false, {}, info);
 }
 
-bool mergeAssembly(Session& session, std::string_view hostPath, DocumentReadInfo* info) {
-  return readDocument(session, true, hostPath, info);
+bool mergeAssembly(Session& session, DocumentRead& read, std::string_view hostPath,
+                   DocumentReadInfo* info) {
+  return readDocument(session, read, true, hostPath, info);
 }
 
 }  // namespace tessarim

@@ -19,75 +19,71 @@ void writeName(TextWriter& out, const std::string& name) {
 }
 
 void writeLights(TextWriter& out, const Model& model, bool none) {
-  const int count = none ? 0 : model.document.lightCount;
+  const int count = none ? 0 : model.document().lightCount;
   out.print(" %i ,\n", count);
   for (int i = 0; i < count; ++i) {
-    const Light& l = model.document.lights[i];
+    const Light& l = model.document().lights[i];
     out.print("%f ,%f ,%f ,%f ,%f ,%f ,%x ,%u ,%f ,%f ,%i ,\n", l.position[0], l.position[1],
               l.position[2], l.normal[0], l.normal[1], l.normal[2], l.colour, l.sequence,
               l.secondsPerCycle, l.effectType, l.attached);
   }
 }
 
-// The city's origin is its ground grid's placement: saving moves every instance so that the
-// ground grid sits at (0, 0, 0).
-void shiftCityToOrigin(Model& model) {
-  if (model.document.wldfiles < 1) return;
-  Module& grid = model.document.module[model.document.wldfiles - 1];
-  if (grid.instances.empty()) return;
-  const std::array<float, 3> origin = grid.instances[0].location;
-  if (origin == std::array<float, 3>{0, 0, 0}) return;
-  for (int m = 0; m + 1 < model.document.wldfiles; ++m) {
-    for (Instance& instance : model.document.module[m].instances) {
-      for (int k = 0; k < 3; ++k) instance.location[k] -= origin[k];
-    }
-  }
-  grid.instances[0].location = {0, 0, 0};
+// The city's origin is its ground grid's placement: its instances are written relative to it,
+// so that the file's ground grid sits at (0, 0, 0). The open document stays where it is.
+std::array<float, 3> cityOrigin(const Document& d) {
+  if (d.wldfiles < 1) return {0, 0, 0};
+  const Module& grid = d.module[d.wldfiles - 1];
+  return grid.instances.empty() ? std::array<float, 3>{0, 0, 0} : grid.instances[0].location;
 }
 
 }  // namespace
 
-AssemblyText formatAssembly(Model& model, bool selectionOnly) {
+AssemblyText formatAssembly(const Model& model, bool selectionOnly) {
   TextWriter out{true};
   // About what it takes, so the text is not copied as it grows: instance lines are a few
   // hundred characters, light lines about a hundred and a city's grid a few thousand.
   std::size_t instances = 0;
-  for (int m = 0; m < model.document.wldfiles; ++m)
-    instances += model.document.module[m].instances.size() + 1;
-  out.reserve(256 + instances * 320 + static_cast<std::size_t>(model.document.lightCount) * 128 +
-              (isCity(model.document) ? 16384 : 0));
-  const bool city = isCity(model.document) && !selectionOnly;
+  for (int m = 0; m < model.document().wldfiles; ++m)
+    instances += model.document().module[m].instances.size() + 1;
+  out.reserve(256 + instances * 320 + static_cast<std::size_t>(model.document().lightCount) * 128 +
+              (isCity(model.document()) ? 16384 : 0));
+  const bool city = isCity(model.document()) && !selectionOnly;
   out.print(city ? "CTY\n" : "ASM\n");
   out.print("%f ,\n", assemblyVersion);
   if (selectionOnly) {
     auto refs = selectedInstanceRefs(model);
     out.print("%i ,\n", refs.size());
     for (const InstanceRef& ref : refs) {
-      out.print("%s\n", model.document.module[ref.module].filename);
+      out.print("%s\n", model.document().module[ref.module].filename);
       out.print(" %i ,\n", 1);
-      writeAssemblyInstance(out, model.document.module[ref.module].instances[ref.instance]);
+      writeAssemblyInstance(out, model.document().module[ref.module].instances[ref.instance]);
     }
   } else {
-    if (city) shiftCityToOrigin(model);
-    const int count = city ? model.document.wldfiles - 1 : model.document.wldfiles;
+    const std::array<float, 3> origin =
+        city ? cityOrigin(model.document()) : std::array<float, 3>{};
+    const int count = city ? model.document().wldfiles - 1 : model.document().wldfiles;
     out.print("%i ,\n", count < 0 ? 0 : count);
     for (int m = 0; m < count; ++m) {
-      const Module& module = model.document.module[m];
+      const Module& module = model.document().module[m];
       out.print("%s\n", module.filename);
       out.print(" %i ,\n", module.instances.size());
       for (const Instance& instance : module.instances) {
-        if (city)
-          writeCityInstance(out, instance);
-        else
+        if (city) {
+          Instance placed = instance;
+          for (int k = 0; k < 3; ++k) placed.location[k] -= origin[k];
+          writeCityInstance(out, placed);
+        } else {
           writeAssemblyInstance(out, instance);
+        }
       }
     }
   }
   writeLights(out, model, selectionOnly);
   if (!city) {
-    out.print(" %f ,\n", model.document.emptyWeight);
-    writeName(out, model.document.schemeFile);
-    out.print(" %i , %i ,\n", model.document.modelId, model.document.interiorFlag ? 1 : 0);
+    out.print(" %f ,\n", model.document().emptyWeight);
+    writeName(out, model.document().schemeFile);
+    out.print(" %i , %i ,\n", model.document().modelId, model.document().interiorFlag ? 1 : 0);
   } else if (auto error = writeCitySection(model, out)) {
     return {{}, *error};
   }
@@ -96,7 +92,7 @@ AssemblyText formatAssembly(Model& model, bool selectionOnly) {
 
 bool writeAssembly(Session& session, bool saveModules, bool selectionOnly) {
   Model& model = session.model;
-  Document& document = model.document;
+  const Document& document = model.document();
   if (document.documentPath.empty()) {
     session.ui.messageBox(
         formatText("No file was specified for saving\n\n\"%S\"", document.documentPath),
@@ -132,7 +128,6 @@ bool writeAssembly(Session& session, bool saveModules, bool selectionOnly) {
     files.push_back({path, name, {}, path, true, MessageIcon::warning});
   }
   if (files.empty()) return true;
-  // Asked before the document's bytes are made: making a city's moves its instances.
   if (!selectionOnly && !confirmLostContent(session, files)) return false;
   if (writesDocument) {
     auto [bytes, failure] = formatAssembly(model, selectionOnly);

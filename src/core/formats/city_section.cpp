@@ -5,6 +5,7 @@
 #include "formats/rts_section.hpp"
 #include "formats/text_scanner.hpp"
 #include "formats/text_writer.hpp"
+#include "model/document_read.hpp"
 #include "model/ground_grid.hpp"
 #include "model/model.hpp"
 #include "model/session.hpp"
@@ -30,9 +31,9 @@ bool retiredPiece(std::uint8_t piece) {
 
 }  // namespace
 
-void readCityGridSection(Session& s, TextScanner& in, float v, bool& modified, EarlyEnd& early) {
-  Model& model = s.model;
-  Document& document = model.document;
+void readCityGridSection(Session& s, DocumentRead& read, TextScanner& in, float v, bool& modified,
+                         EarlyEnd& early) {
+  Document& document = read.document();
   std::int32_t flag = 0, second = 0;
   document.modelId = 0;
   if (v > 2.41f) {
@@ -71,14 +72,14 @@ void readCityGridSection(Session& s, TextScanner& in, float v, bool& modified, E
         break;
       }
       if (row < gridSize && column < gridSize) {
-        RtspsCell& cell = model.document.rtspsGrid[row * gridSize + column];
+        RtspsCell& cell = document.rtspsGrid[row * gridSize + column];
         cell.turn = static_cast<std::uint8_t>(turn);
         cell.piece = static_cast<std::uint8_t>(piece);
       }
     }
   }
   if (v < 2.49f) {
-    for (RtspsCell& cell : model.document.rtspsGrid) {
+    for (RtspsCell& cell : document.rtspsGrid) {
       if (retiredPiece(cell.piece)) {
         cell.piece = 0;
         modified = true;
@@ -91,9 +92,9 @@ void readCityGridSection(Session& s, TextScanner& in, float v, bool& modified, E
     early.check("ends early: after its ground-grid cells");
   }
 
-  addGroundGrid(model);
+  addGroundGrid(read);
 
-  for (auto& name : model.document.buildingNames) name.clear();
+  for (auto& name : document.buildingNames) name.clear();
   if (v > 2.27f) {
     std::int32_t count = 0;
     in.scan("%d ,\n", &count);
@@ -106,36 +107,37 @@ void readCityGridSection(Session& s, TextScanner& in, float v, bool& modified, E
       if (early.check(i, count, "building names")) break;  // a name cut short is not kept
       if (in.remaining() == before) break;
       if (i < maxBuildingNames)
-        model.document.buildingNames[i] = equalIgnoringCase(name, "Unused") ? std::string{} : name;
+        document.buildingNames[i] = equalIgnoringCase(name, "Unused") ? std::string{} : name;
     }
   }
 
   if (v > 2.44f) {
-    model.document.streetNodes.modelId = document.modelId;
-    readNodeSection(model.document.streetNodes, in, v, s.ui, &early);
+    document.streetNodes.modelId = document.modelId;
+    readNodeSection(document.streetNodes, in, v, s.ui, &early);
   }
 }
 
-void addGroundGrid(Model& model) {
-  if (model.document.wldfiles >= maxModules) return;  // the reader keeps a slot free for it
-  buildGroundGrid(model, model.document.wldfiles);
-  ++model.document.wldfiles;
+void addGroundGrid(DocumentRead& read) {
+  Document& document = read.document();
+  if (document.wldfiles >= maxModules) return;  // the reader keeps a slot free for it
+  buildGroundGrid(read.model(), document.module[document.wldfiles], document.wldfiles);
+  ++document.wldfiles;
 }
 
 std::optional<std::string> writeCitySection(const Model& model, TextWriter& out) {
   TextWriter nodes;  // line ends are converted once, by out
-  if (auto error = writeNodeSection(model.document.streetNodes, nodes)) return error;
+  if (auto error = writeNodeSection(model.document().streetNodes, nodes)) return error;
   out.print("RTS\n");
-  out.print(model.document.rtsEnabled ? " 1 ,%i ,\n" : " 0 ,%i ,\n", model.document.modelId);
+  out.print(model.document().rtsEnabled ? " 1 ,%i ,\n" : " 0 ,%i ,\n", model.document().modelId);
   for (int row = 0; row < gridSize; ++row) {
     for (int column = 0; column < gridSize; ++column) {
-      const RtspsCell& cell = model.document.rtspsGrid[row * gridSize + column];
+      const RtspsCell& cell = model.document().rtspsGrid[row * gridSize + column];
       out.integer(cell.turn).text(" ,").integer(cell.piece).text(" ,");  // "%i ,%i ,"
     }
     out.print("\n");
   }
   out.print("%i ,\n", maxBuildingNames);
-  for (const std::string& name : model.document.buildingNames) {
+  for (const std::string& name : model.document().buildingNames) {
     out.text(name.empty() ? std::string_view{"Unused"} : std::string_view{name}).text("\n");
   }
   out.text(nodes.str());

@@ -7,6 +7,7 @@ namespace tessarim {
 
 struct Session;
 struct Model;
+class DocumentRead;
 class TextScanner;
 class TextWriter;
 class EarlyEnd;
@@ -14,11 +15,11 @@ class EarlyEnd;
 // The rest of a city file after its "RTS" word, for file version v: street-network flag and
 // model ID, ground grid, building names, street nodes. Builds the ground-grid module as the
 // next module. Where the file ends early, `early` says what is missing.
-void readCityGridSection(Session& session, TextScanner& in, float v, bool& modified,
-                         EarlyEnd& early);
+void readCityGridSection(Session& session, DocumentRead& read, TextScanner& in, float v,
+                         bool& modified, EarlyEnd& early);
 
 // Builds the ground-grid module as the next module of the table.
-void addGroundGrid(Model& model);
+void addGroundGrid(DocumentRead& read);
 
 // "RTS" and everything after it in the current version. The error text of the street-node
 // graph when it cannot be written; nothing is written then.

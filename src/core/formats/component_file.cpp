@@ -11,6 +11,7 @@
 #include "formats/guid_text.hpp"
 #include "formats/text_scanner.hpp"
 #include "formats/text_writer.hpp"
+#include "model/document_read.hpp"
 #include "model/model.hpp"
 #include "model/paths.hpp"
 #include "model/session.hpp"
@@ -161,8 +162,8 @@ struct Placement {
 };
 
 Placement findPlacement(const Model& model, const Guid& guid) {
-  for (int m = 0; m < model.document.wldfiles; ++m) {
-    const Module& module = model.document.module[m];
+  for (int m = 0; m < model.document().wldfiles; ++m) {
+    const Module& module = model.document().module[m];
     for (const Instance& instance : module.instances) {
       if (instance.guid == guid)
         return {module.componentType, &module.component, &instance.location};
@@ -231,17 +232,17 @@ ComponentParseResult parseComponents(FileWindow& text, std::vector<Connector>& c
   return ComponentParseResult::malformedGuid;
 }
 
-bool readComponents(Session& session, std::string_view asmName) {
-  Model& model = session.model;
-  model.document.connectors.clear();
-  model.document.components.clear();
+bool readComponents(Session& session, DocumentRead& read, std::string_view asmName) {
+  Model& model = read.model();
+  read.document().connectors.clear();
+  read.document().components.clear();
   const std::string path =
       session.files.locate(hostPathOf(session.repository, componentPath(asmName)));
   auto window = session.files.open(path);
   if (!window) return true;
   std::string endsEarly;
   const ComponentParseResult result =
-      parseComponents(*window, model.document.connectors, model.document.components,
+      parseComponents(*window, read.document().connectors, read.document().components,
                       model.status.documentModified, session.ui, path, &endsEarly);
   if (window->failed()) {
     session.ui.messageBox(formatText("%S while attempting to load the following file...\n\n\"%S\"",
@@ -264,18 +265,18 @@ bool readComponents(Session& session, std::string_view asmName) {
 std::string formatComponents(const Model& model) {
   TextWriter out{true};
   out.print(" %.2f ,\n", componentFileVersion);
-  out.print(" %i ,\n", model.document.connectors.size());
-  for (const Connector& c : model.document.connectors) {
+  out.print(" %i ,\n", model.document().connectors.size());
+  for (const Connector& c : model.document().connectors) {
     writeGuid(out, c.guid);
     writeGuid(out, c.dependency);
     out.print("%f ,%f ,%f ,%f ,%f ,%f ,%i ,%f ,%f ,%f ,%f ,%i ,\n", c.farEnd[0], c.farEnd[1],
               c.farEnd[2], c.nearEnd[0], c.nearEnd[1], c.nearEnd[2], c.system, c.values[0],
               c.values[1], c.values[2], c.values[3], c.value);
   }
-  out.print(" %i ,\n", model.document.components.size());
+  out.print(" %i ,\n", model.document().components.size());
   static const ComponentSpec noSpec;
   static const std::array<float, 3> noLocation{};
-  for (const Component& c : model.document.components) {
+  for (const Component& c : model.document().components) {
     // Editing deletes a component with its instance, so the lookup normally succeeds; should it
     // not, the block is still written, with zeros for the copied values, so no data is lost.
     const Placement p = findPlacement(model, c.guid);

@@ -11,6 +11,7 @@ namespace tessarim {
 
 struct Session;
 struct Model;
+class DocumentRead;
 class Ui;
 
 inline constexpr float componentFileVersion = 1.06f;
@@ -39,11 +40,11 @@ ComponentParseResult parseComponents(FileWindow& text, std::vector<Connector>& c
                                      Ui& ui, std::string_view path,
                                      std::string* endsEarly = nullptr);
 
-// Reads the component file of the assembly asmName into the model's lists. A missing file leaves
+// Reads the component file of the assembly asmName into the read's lists. A missing file leaves
 // them empty without a message. False when the document must be refused (a malformed GUID, text
 // no component file holds, a read that failed on the way). A file that ends early is noted under
 // asmName, after what the assembly's own reading noted there.
-bool readComponents(Session& session, std::string_view asmName);
+bool readComponents(Session& session, DocumentRead& read, std::string_view asmName);
 
 // The bytes of the model's connectors and components in the current version, CR LF line ends.
 std::string formatComponents(const Model& model);

@@ -30,7 +30,7 @@ bool ask(Ui& ui, const std::string& text, const char* caption) {
 
 bool confirmLostContent(Session& session, const std::vector<FileToSave>& files) {
   const Model& model = session.model;
-  const std::string& document = model.document.documentPath;
+  const std::string& document = model.document().documentPath;
   if (session.lostContent == LostContent::refuse) {
     const std::vector<std::string> lost = contentLostOnLoad(model);
     if (lost.empty()) return true;

@@ -114,7 +114,7 @@ void writePalette(Session& session, std::string& path, const Palette& colours, b
   if (remember) {
     start = customPaletteStart(session);
   } else {
-    const std::string& document = session.model.document.documentPath;
+    const std::string& document = session.model.document().documentPath;
     start = document.size() > 3
                 ? resolvePath(repository, document.substr(0, document.size() - 3) + "pal")
                 : repository.host;

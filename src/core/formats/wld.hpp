@@ -15,6 +15,7 @@ struct RepositoryFolder;
 struct FileToSave;
 struct ModuleStatus;
 class Ui;
+class DocumentRead;
 
 inline constexpr float wldVersion = 2.32f;
 
@@ -40,8 +41,8 @@ enum class WldLoad {
 // clears an earlier note.
 WldLoad loadWldModule(Session& session, Module& module, ModuleStatus& status,
                       const WldReadOptions& options, float* fileVersion = nullptr);
-// The same for module[index] and its status; true when it was read.
-bool readWld(Session& session, int index, const WldReadOptions& options,
+// The same for module[index] of the read and its status; true when it was read.
+bool readWld(Session& session, DocumentRead& read, int index, const WldReadOptions& options,
              float* fileVersion = nullptr);
 
 enum class WldParseResult { ok, newerVersion, componentSkipped, notWld };
@@ -72,7 +73,7 @@ std::string formatWld(const Module& module);
 // its file; Retry/Cancel on failure. True when the file was written or there was nothing to write.
 bool writeWld(Session& session, int index);
 // A save of the module's file in the current version, and what a written file of module[index]
-// settles: its version, its file time and modified mark, a note that it ended early.
+// settles: its file time and modified mark, a note that it ended early.
 FileToSave wldFileToSave(const Session& session, const Module& module);
 void noteWldSaved(Session& session, int index);
 

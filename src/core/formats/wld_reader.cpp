@@ -6,6 +6,7 @@
 #include "formats/text_scanner.hpp"
 #include "formats/text_writer.hpp"
 #include "formats/wld.hpp"
+#include "model/document_read.hpp"
 #include "model/model.hpp"
 #include "model/paths.hpp"
 #include "model/session.hpp"
@@ -395,9 +396,10 @@ WldParseResult parseWld(std::string_view text, Module& m, Ui& ui,
   return result;
 }
 
-bool readWld(Session& session, int index, const WldReadOptions& options, float* fileVersion) {
-  return loadWldModule(session, session.model.document.module[index],
-                       session.model.status.module[index], options, fileVersion) == WldLoad::ok;
+bool readWld(Session& session, DocumentRead& read, int index, const WldReadOptions& options,
+             float* fileVersion) {
+  return loadWldModule(session, read.document().module[index], read.status().module[index], options,
+                       fileVersion) == WldLoad::ok;
 }
 
 WldLoad loadWldModule(Session& session, Module& m, ModuleStatus& status,

@@ -84,9 +84,8 @@ FileToSave wldFileToSave(const Session& session, const Module& module) {
 }
 
 void noteWldSaved(Session& session, int index) {
-  Module& module = session.model.document.module[index];
+  const Module& module = session.model.document().module[index];
   ModuleStatus& status = session.model.status.module[index];
-  module.version = wldVersion;
   status.fileTime =
       fileModificationTime(resolvePath(session.repository, module.filename)).value_or(0);
   status.modified = false;
@@ -95,7 +94,8 @@ void noteWldSaved(Session& session, int index) {
 
 bool writeWld(Session& session, int index) {
   if (!session.model.status.module[index].modified) return true;
-  const std::vector<FileToSave> files{wldFileToSave(session, session.model.document.module[index])};
+  const std::vector<FileToSave> files{
+      wldFileToSave(session, session.model.document().module[index])};
   if (!confirmLostContent(session, files) || !saveAllOrNothing(session, files)) return false;
   noteWldSaved(session, index);
   return true;

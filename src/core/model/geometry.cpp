@@ -35,8 +35,8 @@ Vec3 polygonNormal(const Module& module, int polygon) {
 
 void computeStatistics(Model& model) {
   double encompassing = 0;
-  for (int i = 0; i < model.document.wldfiles; ++i) {
-    const Module& m = model.document.module[i];
+  for (int i = 0; i < model.document().wldfiles; ++i) {
+    const Module& m = model.document().module[i];
     ModuleStatus& derived = model.status.module[i];
     const double k = unitKilometres(m.scaleClass);
     double sx = 0, sy = 0, sz = 0, farthest = 0;  // farthest: squared model units
@@ -60,58 +60,40 @@ void computeStatistics(Model& model) {
   model.status.encompassingRadius = static_cast<float>(encompassing);
 }
 
-void assignScale(Model& model, int newClass) {
-  std::vector<int> targets;
-  for (const InstanceRef& ref : selectedInstanceRefs(model)) {
-    if (std::find(targets.begin(), targets.end(), ref.module) == targets.end())
-      targets.push_back(ref.module);
+void assignScale(Module& m, int newClass, bool sudo, bool placed) {
+  const int old = m.scaleClass;
+  const bool bothAssigned = assigned(old) && assigned(newClass);
+  // Keeps the module's real size: the same kilometres in the new unit.
+  const double e = bothAssigned && !sudo ? unitKilometres(old) / unitKilometres(newClass) : 1.0;
+
+  for (Vertex& v : m.vertices) {
+    v.x = static_cast<float>(v.x * e);
+    v.y = static_cast<float>(v.y * e);
+    v.z = static_cast<float>(v.z * e);
   }
-  const int current = model.selection.currentModule;
-  if (targets.empty() && current >= 0 && current < model.document.wldfiles)
-    targets.push_back(current);
-
-  const bool sudo = model.settings.sudoSu;
-  const bool placed = placesModules(model.document);
-  for (int index : targets) {
-    Module& m = model.document.module[index];
-    const int old = m.scaleClass;
-    const bool bothAssigned = assigned(old) && assigned(newClass);
-    // Keeps the module's real size: the same kilometres in the new unit.
-    const double e = bothAssigned && !sudo ? unitKilometres(old) / unitKilometres(newClass) : 1.0;
-
-    for (Vertex& v : m.vertices) {
-      v.x = static_cast<float>(v.x * e);
-      v.y = static_cast<float>(v.y * e);
-      v.z = static_cast<float>(v.z * e);
+  if (placed) {
+    for (Instance& t : m.instances) {
+      scaleTriple(t.location, e);
+      scaleTriple(t.endLocation, e);
+      scaleTriple(t.hingeOffset, e);
     }
-    if (placed) {
-      for (Instance& t : m.instances) {
-        scaleTriple(t.location, e);
-        scaleTriple(t.endLocation, e);
-        scaleTriple(t.hingeOffset, e);
-      }
-      model.status.documentModified = true;
-    }
-    m.scaleClass = static_cast<std::int16_t>(newClass);
-    if (!sudo) {
-      if (!bothAssigned) {
-        // After the class change, so that the texels take the density of the class the module
-        // now has, as the rescaling below does.
-        regenerateAllTexels(m);
-      } else {
-        const double f = texelDensity(newClass) * e / texelDensity(old);
-        for (Polygon& p : m.polygons) {
-          for (int c = 0; c < cornerCount(p); ++c) {
-            p.texels[c].u = static_cast<float>(p.texels[c].u * f);
-            p.texels[c].v = static_cast<float>(p.texels[c].v * f);
-          }
+  }
+  m.scaleClass = static_cast<std::int16_t>(newClass);
+  if (!sudo) {
+    if (!bothAssigned) {
+      // After the class change, so that the texels take the density of the class the module
+      // now has, as the rescaling below does.
+      regenerateAllTexels(m);
+    } else {
+      const double f = texelDensity(newClass) * e / texelDensity(old);
+      for (Polygon& p : m.polygons) {
+        for (int c = 0; c < cornerCount(p); ++c) {
+          p.texels[c].u = static_cast<float>(p.texels[c].u * f);
+          p.texels[c].v = static_cast<float>(p.texels[c].v * f);
         }
       }
     }
   }
-  // The current module and instance are left as they were: nothing above selects another.
-  computeStatistics(model);
-  noteChanges(model, Change::geometry);
 }
 
 std::vector<int> deletePolygon(Module& module, int polygon, std::vector<int> vertexRefs) {

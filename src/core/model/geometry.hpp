@@ -5,6 +5,8 @@
 // set number means set 0.
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "maths/maths.hpp"
@@ -48,23 +50,31 @@ Vec3 polygonNormal(const Module& module, int polygon);
 // status.encompassingRadius: the farthest reach of any instance from the document origin.
 void computeStatistics(Model& model);
 
-// Gives the modules of the selected instances (or the current module when no instance is
-// selected) the scale class newClass, keeping their real size unless settings.sudoSu is on.
-void assignScale(Model& model, int newClass);
+// Gives the module the scale class newClass, keeping its real size (and its placements' offsets
+// when placed) unless sudo (the expert option) is on.
+void assignScale(Module& module, int newClass, bool sudo, bool placed);
 
 inline constexpr int allPolygons = -1;
 inline constexpr int selectedPolygonsTarget = -2;  // the polygons in selection.selectedPolygons
 
 // Lays the target polygons (an index, allPolygons or selectedPolygonsTarget) flat into texel set
 // `set` at the scale class's density (twice that for set 1).
-void generateTexels(Model& model, int moduleIndex, int set, int target);
+// `polygons` is the module's own list, as an edit hands it out for writing.
+void generateTexels(const Module& module, std::vector<Polygon>& polygons,
+                    std::span<const std::uint32_t> selectedPolygons, int set, int target);
 // Every polygon, both sets: zeroed where the set's angle is -1, otherwise generated again.
 void regenerateAllTexels(Module& module);
+// The same for the module's own polygon list, as an edit hands it out for writing.
+void regenerateTexels(const Module& module, std::vector<Polygon>& polygons);
 // Turns one polygon's texels of a set by angle radians about their own centre (in pixels); with
 // accumulate the set's angle follows, unless it is -1.
-void rotatePolygonTexels(Module& module, int set, int polygon, float angle, bool accumulate);
+// `canvas` is the set's canvas of the module whose polygons they are.
+void rotatePolygonTexels(Canvas canvas, std::vector<Polygon>& polygons, int set, int polygon,
+                         float angle, bool accumulate);
 // Turns set 0 of every selected polygon about their common centre.
-void rotateSelectedTexels(Model& model, int moduleIndex, float angle, bool accumulate);
+void rotateSelectedTexels(Canvas canvas, std::vector<Polygon>& polygons,
+                          std::span<const std::uint32_t> selectedPolygons, float angle,
+                          bool accumulate);
 
 // Removes the polygon and the vertices only it used; vertexRefs (vertex indices held by the
 // caller) come back renumbered, with -1 for removed vertices.

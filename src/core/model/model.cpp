@@ -1,27 +1,20 @@
 #include "model/model.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace tessarim {
 
-void resetModule(Model& model, int index) {
-  model.document.module[index] = Module{};
-  model.status.module[index] = ModuleStatus{};
-}
-
-void clearMaps(Model& model, int index) {
-  for (auto& name : model.document.module[index].maps) name.clear();
+void resetModule(Document& document, DocumentStatus& status, int index) {
+  document.module[index] = Module{};
+  status.module[index] = ModuleStatus{};
 }
 
 int findModuleByName(const Model& model, std::string_view name) {
-  for (int i = 0; i < model.document.wldfiles; ++i) {
-    if (model.document.module[i].filename == name) return i;
+  for (int i = 0; i < model.document().wldfiles; ++i) {
+    if (model.document().module[i].filename == name) return i;
   }
   return -1;
-}
-
-void addInstance(Model& model, int moduleIndex, const Instance& instance) {
-  model.document.module[moduleIndex].instances.push_back(instance);
 }
 
 void repairSelection(Model& model) {
@@ -32,11 +25,11 @@ void repairSelection(Model& model) {
     s.currentModule = first.module;
     s.currentInstance = first.instance;
   }
-  if (!placesModules(model.document)) s.currentModule = 0;
+  if (!placesModules(model.document())) s.currentModule = 0;
   if (!s.selectedInstances.empty()) s.currentModule = -2;
   if (s.currentModule >= 0 && s.currentPolygon >= 0 &&
       static_cast<std::size_t>(s.currentPolygon) >=
-          model.document.module[s.currentModule].polygons.size()) {
+          model.document().module[s.currentModule].polygons.size()) {
     s.currentPolygon = -1;
   }
 }
@@ -47,8 +40,26 @@ void noteChanges(Model& model, Changes changes) {
   model.status.pending |= changes;
 }
 
+void installModule(Model& model, int index, Module module, const ModuleStatus& status) {
+  Module& slot = model.document_.module[index];
+  module.instances = std::move(slot.instances);
+  slot = std::move(module);
+  model.status.module[index] = status;
+  noteChanges(model, Change::geometry);
+}
+
+void nameDocument(Model& model, std::string path) {
+  model.document_.documentPath = std::move(path);
+  noteChanges(model, Change::title | Change::menus);
+}
+
+void nameModuleFile(Model& model, int index, std::string name) {
+  model.document_.module[index].filename = std::move(name);
+  noteChanges(model, Change::title | Change::menus);
+}
+
 void clearDocument(Model& model) {
-  model.document = Document{};
+  model.document_ = Document{};
   model.tileRecords.clear();
   model.selection = Selection{};
   model.status.documentModified = false;
@@ -70,7 +81,7 @@ void forgetReadShort(Model& model, std::string_view name) {
 
 std::vector<std::string> contentLostOnLoad(const Model& model) {
   std::vector<std::string> lines = model.status.droppedOnLoad;
-  const Document& d = model.document;
+  const Document& d = model.document();
   for (const ShortFile& f : model.status.readShort) {
     // A note outlives a module that left the document: only the files a save would write count.
     if (f.name == d.documentPath || findModuleByName(model, f.name) >= 0)
@@ -83,8 +94,9 @@ std::vector<InstanceRef> selectedInstanceRefs(const Model& model) {
   const Selection& s = model.selection;
   std::vector<InstanceRef> refs;
   auto valid = [&](InstanceRef r) {
-    return r.module >= 0 && r.module < model.document.wldfiles && r.instance >= 0 &&
-           static_cast<std::size_t>(r.instance) < model.document.module[r.module].instances.size();
+    return r.module >= 0 && r.module < model.document().wldfiles && r.instance >= 0 &&
+           static_cast<std::size_t>(r.instance) <
+               model.document().module[r.module].instances.size();
   };
   if (s.currentModule == -2 || !s.selectedInstances.empty()) {
     for (const InstanceRef r : s.selectedInstances) {

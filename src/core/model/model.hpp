@@ -122,23 +122,33 @@ struct DocumentStatus {
 };
 
 // One open document with what the editor keeps beside it: the selection, the view options and
-// the state the geometry build and the frame step derive from it.
+// the state the geometry build and the frame step derive from it. Everyone reads the document;
+// only an edit (editing/edit_history.hpp) writes it, and a document is read into a model of its
+// own (DocumentRead) that replaces the open one whole.
 struct Model {
-  Document document;
+  const Document& document() const { return document_; }
+
   Settings settings;
   DocumentStatus status;
   Selection selection;
   MotionState motion;
   std::vector<TileRecord> tileRecords;  // of the last built ground grid
   GridCursor gridCursor;
+
+ private:
+  friend class Edit;
+  friend class DocumentRead;
+  friend void clearDocument(Model& model);
+  friend void nameDocument(Model& model, std::string path);
+  friend void nameModuleFile(Model& model, int index, std::string name);
+  friend void installModule(Model& model, int index, Module module, const ModuleStatus& status);
+  Document document_;
 };
 
 // An empty module in the slot, with a fresh status.
-void resetModule(Model& model, int index);
-void clearMaps(Model& model, int index);
+void resetModule(Document& document, DocumentStatus& status, int index);
 // Index of the first loaded module whose filename matches byte for byte, or -1.
 int findModuleByName(const Model& model, std::string_view name);
-void addInstance(Model& model, int moduleIndex, const Instance& instance);
 // Keeps the selection within what the document holds: a mesh's module is 0, a multi-instance
 // selection makes the current module -2 (one instance in the texel view, which shows one
 // module), a polygon past the module's end is none.
@@ -147,8 +157,17 @@ void repairSelection(Model& model);
 // for the editor.
 void noteChanges(Model& model, Changes changes);
 // Back to no document: a fresh document (kind, path, modules, every collection and trailer
-// value) and file status, no selection and no ground-grid cells.
+// value) and file status, no selection and no ground-grid cells. Like installing a read, it
+// replaces the document whole; whoever closes an open one clears its history.
 void clearDocument(Model& model);
+// A module read again from its file (a change from outside: whoever installs it clears the edit
+// history) takes the slot's place with its file status; the slot's instances stay, as they
+// belong to the document.
+void installModule(Model& model, int index, Module module, const ModuleStatus& status);
+// Where the document, or a module's mesh, is saved (Save As): not content, so no edit and no
+// undo takes it back.
+void nameDocument(Model& model, std::string path);
+void nameModuleFile(Model& model, int index, std::string name);
 // Loading found that the file `name` ended early; an earlier note of the same file is replaced.
 void noteReadShort(Model& model, std::string_view name, std::string detail);
 // The file `name` now holds what the document holds (it was written, or read again whole).

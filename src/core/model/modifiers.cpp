@@ -44,12 +44,12 @@ float snapped(float x, bool round) {
 
 // Every texel of the set turned by angle radians about the centre of the set's canvas, in pixels
 // so that a canvas that is not square keeps the shape. A set without a canvas stays.
-void turnAboutCanvasCentre(Module& module, int set, float angle) {
-  const Canvas canvas = canvasOf(module, set);
+void turnAboutCanvasCentre(const Canvas canvas, std::vector<Polygon>& polygons, int set,
+                           float angle) {
   if (canvas.width <= 0 || canvas.height <= 0) return;
   const float cs = std::cos(angle), sn = std::sin(angle);
   const float cu = canvas.width / 2, cv = canvas.height / 2;
-  for (Polygon& p : module.polygons) {
+  for (Polygon& p : polygons) {
     for (Texel& t : texelsOf(p, set)) {
       const float u = t.u * canvas.width - cu;
       const float v = t.v * canvas.height - cv;
@@ -68,43 +68,46 @@ VertexModification vertexModification(const ModifierValues& v, bool sudoSu) {
   return m;
 }
 
-void modifyVertices(Module& module, const ModifierValues& v, bool sudoSu) {
-  if (v.rc != 0) {
-    turnAboutCanvasCentre(module, 0, -v.rc);
-    turnAboutCanvasCentre(module, 1, -v.rc);
-  }
-  if (movesTexels(v)) {
-    for (Polygon& p : module.polygons) {
-      for (Texel& t : p.texels) t = {t.u + v.ou, t.v + v.ov};
-    }
-  }
+void modifyVertexList(std::vector<Vertex>& vertices, const ModifierValues& v) {
   if (rotates(v)) {
     const Matrix turn = rotationYawPitchRoll(v.rx, v.ry, v.rz);
-    for (Vertex& x : module.vertices) {
+    for (Vertex& x : vertices) {
       const Vec3 p = transformCoord({x.x, x.y, x.z}, turn);
       x = {p.x, p.y, p.z};
     }
   }
   if (offsets(v)) {
-    for (Vertex& x : module.vertices) x = {x.x + v.ox, x.y + v.oy, x.z + v.oz};
+    for (Vertex& x : vertices) x = {x.x + v.ox, x.y + v.oy, x.z + v.oz};
   }
   if (scales(v) || v.round) {
-    for (Vertex& x : module.vertices)
+    for (Vertex& x : vertices)
       x = {snapped(x.x * v.sx, v.round), snapped(x.y * v.sy, v.round),
            snapped(x.z * v.sz, v.round)};
   }
+}
 
+void modifyTexels(const Module& module, std::vector<Polygon>& polygons, const ModifierValues& v,
+                  bool sudoSu) {
+  if (v.rc != 0) {
+    turnAboutCanvasCentre(canvasOf(module, 0), polygons, 0, -v.rc);
+    turnAboutCanvasCentre(canvasOf(module, 1), polygons, 1, -v.rc);
+  }
+  if (movesTexels(v)) {
+    for (Polygon& p : polygons) {
+      for (Texel& t : p.texels) t = {t.u + v.ou, t.v + v.ov};
+    }
+  }
   if (scalesTexels(v, sudoSu)) {
-    for (Polygon& p : module.polygons) {
+    for (Polygon& p : polygons) {
       for (Texel& t : p.texels) t = {t.u * v.su, t.v * v.sv};
     }
   }
   if (!texelsFollowScale(v, sudoSu)) return;
   if (v.sx != v.sy || v.sy != v.sz) {
-    regenerateAllTexels(module);
+    regenerateTexels(module, polygons);
     return;
   }
-  for (Polygon& p : module.polygons) {
+  for (Polygon& p : polygons) {
     for (Texel& t : p.texels) t = {t.u * v.sx, t.v * v.sx};
     for (Texel& t : p.texels2) t = {t.u * v.sx, t.v * v.sx};
   }

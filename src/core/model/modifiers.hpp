@@ -2,6 +2,8 @@
 
 // The numeric transformations of the "Modifiers" dialog over one module or one instance.
 
+#include <vector>
+
 #include "maths/matrix.hpp"
 #include "model/records.hpp"
 #include "platform/modifier_values.hpp"
@@ -16,11 +18,15 @@ struct VertexModification {
 };
 VertexModification vertexModification(const ModifierValues& values, bool sudoSu);
 
-// The vertex-mode transformation, in this order: canvas rotation (both texel sets, by -rc about
-// the canvas centre), texel offset (set 0), rotation (roll, then pitch, then yaw), offset, scale
-// with "Round", texel scale (set 0; without sudoSu only a mirror), then the texels follow a
-// geometry scale: uniform scales them, any other regenerates them (not with sudoSu).
-void modifyVertices(Module& module, const ModifierValues& values, bool sudoSu);
+// The vertex-mode transformation, in two parts for a caller that keeps only the lists the values
+// change. The geometry: rotation (roll, then pitch, then yaw), offset, scale with "Round".
+void modifyVertexList(std::vector<Vertex>& vertices, const ModifierValues& values);
+// Then the texels of the module's own polygon list (as an edit hands it out for writing): canvas
+// rotation (both sets, by -rc about the canvas centre), texel offset (set 0), texel scale (set 0;
+// without sudoSu only a mirror), then they follow a geometry scale: uniform scales them, any
+// other regenerates them from the module's vertices (not with sudoSu).
+void modifyTexels(const Module& module, std::vector<Polygon>& polygons,
+                  const ModifierValues& values, bool sudoSu);
 
 // Whether modifyInstance moves or turns an instance with these values.
 bool modifiesInstances(const ModifierValues& values);

@@ -259,9 +259,9 @@ InstancePick pickInstance(const Model& model, const Poses& poses, float screenX,
                           const Viewport& viewport, const Matrix& view, const Matrix& projection) {
   InstancePick best;
   const Vec3 viewRay = viewRayThrough(screenX, screenY, viewport, projection);
-  const int modules = std::min<int>(model.document.wldfiles, maxModules);
+  const int modules = std::min<int>(model.document().wldfiles, maxModules);
   for (int m = 0; m < modules; ++m) {
-    const Module& module = model.document.module[m];
+    const Module& module = model.document().module[m];
     if (module.polygons.empty() || module.instances.empty()) continue;
     const float radius = reach(module);
     for (std::size_t i = 0; i < module.instances.size(); ++i) {

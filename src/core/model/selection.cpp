@@ -22,7 +22,7 @@ void noteSelection(Model& model) {
 // The current module when it names a loaded one.
 const Module* currentModule(const Model& model) {
   const int m = model.selection.currentModule;
-  return m >= 0 && m < model.document.wldfiles ? &model.document.module[m] : nullptr;
+  return m >= 0 && m < model.document().wldfiles ? &model.document().module[m] : nullptr;
 }
 
 const Instance* currentInstance(const Model& model) {
@@ -128,7 +128,7 @@ bool stepCurrentInstance(Model& model, int direction) {
 void landOnModule(Model& model, int m) {
   Selection& sel = model.selection;
   sel.currentModule = static_cast<std::int16_t>(m);
-  const bool placed = m >= 0 && !model.document.module[m].instances.empty();
+  const bool placed = m >= 0 && !model.document().module[m].instances.empty();
   sel.currentInstance = static_cast<std::int16_t>(placed ? 0 : -1);
   sel.currentPolygon = -1;
   sel.selectedPolygons.clear();
@@ -138,7 +138,7 @@ void landOnModule(Model& model, int m) {
 
 std::optional<int> typeStepTarget(const Model& model, int direction) {
   const Selection& sel = model.selection;
-  const int count = model.document.wldfiles;
+  const int count = model.document().wldfiles;
   // Instances picked one by one keep the module as -1 until the dispatcher sets -2; the step
   // would be lost under them.
   if (count == 0 || sel.currentModule < -1 || sel.currentModule >= count ||
@@ -156,7 +156,7 @@ bool stepCurrentGroup(Model& model, int direction) {
   for (int tries = 0; tries <= lastBrowsedGroup; ++tries) {
     code = stepGroupCode(code, direction);
     if (code == start) break;
-    const InstanceRef found = findGroup(model.document, code);
+    const InstanceRef found = findGroup(model.document(), code);
     if (found.module < 0) continue;
     // The group's instance is the selection now; polygon indices belong to the module they were
     // picked in.
@@ -178,7 +178,7 @@ bool stepCurrentGroup(Model& model, int direction) {
 
 bool selectEverything(Model& model) {
   Selection& sel = model.selection;
-  const Document& d = model.document;
+  const Document& d = model.document();
   if (!placesModules(d) || model.settings.view.texelView) {
     // A mesh, or the one module the texel view shows: its polygons.
     const int m = sel.currentModule < 0 ? 0 : sel.currentModule;
@@ -204,7 +204,7 @@ bool selectEverything(Model& model) {
 }
 
 bool invertInstanceSelection(Model& model) {
-  const Document& d = model.document;
+  const Document& d = model.document();
   if (!placesModules(d) || model.settings.view.texelView) return false;
   Selection& sel = model.selection;
   std::vector<std::vector<char>> was(d.wldfiles);
@@ -281,7 +281,7 @@ bool selectInstancesOfModule(Model& model) {
   if (currentModule(model) == nullptr) return false;
   const int current = model.selection.currentModule;
   selectListed(model,
-               collectInstances(model.document, true, [&](int m, int) { return m == current; }));
+               collectInstances(model.document(), true, [&](int m, int) { return m == current; }));
   return true;
 }
 
@@ -289,7 +289,7 @@ bool selectInstancesOfType(Model& model) {
   const Instance* instance = currentInstance(model);
   if (instance == nullptr) return false;
   const int type = instance->type;
-  const Document& d = model.document;
+  const Document& d = model.document();
   selectListed(model, collectInstances(d, true, [&](int m, int i) {
                  return d.module[m].instances[i].type == type;
                }));
@@ -300,7 +300,7 @@ bool selectInstancesOfGroup(Model& model) {
   const Instance* instance = currentInstance(model);
   if (instance == nullptr) return false;
   const int group = instance->group;
-  const Document& d = model.document;
+  const Document& d = model.document();
   model.selection.currentGroup = static_cast<std::int16_t>(group);
   selectListed(model, collectInstances(d, true, [&](int m, int i) {
                  return d.module[m].instances[i].group == group;

@@ -34,6 +34,13 @@ struct Session {
           FileSource& f = systemFiles())
       : model(m), repository(r), ui(u), store(s), clock(c), files(f) {}
 
+  // The same seams over another model: a document is read into a model of its own.
+  Session over(Model& other) const {
+    Session s{other, repository, ui, store, clock, files};
+    s.lostContent = lostContent;
+    return s;
+  }
+
   Model& model;
   RepositoryFolder& repository;
   Ui& ui;

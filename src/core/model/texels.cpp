@@ -49,7 +49,7 @@ void accumulateAngle(float& angle, float by) {
 }
 
 // Turns the polygon's plane onto z = 0 facing +z and takes the corners' x and y as texels.
-void generatePolygon(Module& m, Polygon& p, int set) {
+void generatePolygon(const Module& m, Polygon& p, int set) {
   auto& texels = texelsOf(p, set);
   float& angle = texelAngleOf(p, set);
   const int n = cornerCount(p);
@@ -116,24 +116,26 @@ void generatePolygon(Module& m, Polygon& p, int set) {
 
 }  // namespace
 
-void generateTexels(Model& model, int moduleIndex, int set, int target) {
-  Module& m = model.document.module[moduleIndex];
-  const auto valid = [&](int i) {
-    return i >= 0 && static_cast<std::size_t>(i) < m.polygons.size();
-  };
+void generateTexels(const Module& m, std::vector<Polygon>& polygons,
+                    std::span<const std::uint32_t> selectedPolygons, int set, int target) {
+  const auto valid = [&](int i) { return i >= 0 && static_cast<std::size_t>(i) < polygons.size(); };
   if (target == allPolygons) {
-    for (Polygon& p : m.polygons) generatePolygon(m, p, set);
+    for (Polygon& p : polygons) generatePolygon(m, p, set);
   } else if (target == selectedPolygonsTarget) {
-    for (std::uint32_t i : model.selection.selectedPolygons) {
-      if (valid(i)) generatePolygon(m, m.polygons[i], set);
+    for (std::uint32_t i : selectedPolygons) {
+      if (valid(static_cast<int>(i))) generatePolygon(m, polygons[i], set);
     }
   } else if (valid(target)) {
-    generatePolygon(m, m.polygons[target], set);
+    generatePolygon(m, polygons[target], set);
   }
 }
 
 void regenerateAllTexels(Module& module) {
-  for (Polygon& p : module.polygons) {
+  regenerateTexels(module, module.polygons);
+}
+
+void regenerateTexels(const Module& module, std::vector<Polygon>& polygons) {
+  for (Polygon& p : polygons) {
     for (int set : {0, 1}) {
       if (texelAngleOf(p, set) == -1) {
         texelsOf(p, set) = {};
@@ -144,20 +146,20 @@ void regenerateAllTexels(Module& module) {
   }
 }
 
-void rotatePolygonTexels(Module& module, int set, int polygon, float angle, bool accumulate) {
-  if (polygon < 0 || static_cast<std::size_t>(polygon) >= module.polygons.size()) return;
-  Polygon& p = module.polygons[polygon];
-  const Canvas canvas = canvasOf(module, set);
+void rotatePolygonTexels(Canvas canvas, std::vector<Polygon>& polygons, int set, int polygon,
+                         float angle, bool accumulate) {
+  if (polygon < 0 || static_cast<std::size_t>(polygon) >= polygons.size()) return;
+  Polygon& p = polygons[polygon];
   rotateAbout(p, set, canvas, pixelCentre(p, set, canvas), angle);
   if (accumulate) accumulateAngle(texelAngleOf(p, set), angle);
 }
 
-void rotateSelectedTexels(Model& model, int moduleIndex, float angle, bool accumulate) {
-  Module& m = model.document.module[moduleIndex];
-  const Canvas canvas = canvasOf(m, 0);
+void rotateSelectedTexels(Canvas canvas, std::vector<Polygon>& polygons,
+                          std::span<const std::uint32_t> selectedPolygons, float angle,
+                          bool accumulate) {
   std::vector<Polygon*> targets;
-  for (std::uint32_t i : model.selection.selectedPolygons) {
-    if (i < m.polygons.size()) targets.push_back(&m.polygons[i]);
+  for (std::uint32_t i : selectedPolygons) {
+    if (i < polygons.size()) targets.push_back(&polygons[i]);
   }
   if (targets.empty()) return;
   // The mean of the polygons' own centres, so that a quad weighs no more than a triangle.

@@ -82,7 +82,7 @@ void planHighlight(const Model& model, const DrawContext& context, int m, int i,
                    InstanceDrawPlan& plan) {
   const Selection& s = model.selection;
   const bool current = s.currentModule == m && s.currentInstance == i;
-  const bool placed = placesModules(model.document);
+  const bool placed = placesModules(model.document());
   if (current && s.currentPolygon >= 0) {
     plan.highlightPolygons.push_back(s.currentPolygon);
   } else if (current && s.currentPolygon == -2) {
@@ -96,14 +96,14 @@ void planHighlight(const Model& model, const DrawContext& context, int m, int i,
 }
 
 ShadingPath choosePath(const Model& model, const DrawContext& context, int m, const Instance& t) {
-  const bool city = isCity(model.document);
-  const bool terrain = city && m == model.document.wldfiles - 1;
+  const bool city = isCity(model.document());
+  const bool terrain = city && m == model.document().wldfiles - 1;
   if (city && !terrain) return ShadingPath::cityBuilding;
   if (t.type == instance_type::scrollingColourMap && !city) return ShadingPath::scrolling;
   if (isPeopleType(t.type) && t.group != 501) return ShadingPath::people;
   if (terrain) return ShadingPath::terrain;
   if (within(t.group, 151, 174) || within(t.group, 676, 699)) return ShadingPath::ageBlend;
-  if (model.document.module[m].newScaleFamily && context.vehicleProgram)
+  if (model.document().module[m].newScaleFamily && context.vehicleProgram)
     return ShadingPath::vehicle;
   return ShadingPath::standard;
 }
@@ -177,7 +177,7 @@ void planParams(const Model& model, const DrawContext& c, int m, const Instance&
       v.colSunlight = view.lightingSliders ? rgbOf(c.user.sunlightColor, f.ambient, 1) : Float4{};
       v.vecSunlight = sunlight;
       v.tDim = {0, 0, has(grimefile) ? f.sliders.grime : 0, 0};
-      const Module& module = model.document.module[m];
+      const Module& module = model.document().module[m];
       const bool firstIsWindshield =
           !module.instances.empty() && module.instances[0].type == instance_type::windshield;
       v.flags = {has(reflectfile),
@@ -188,7 +188,7 @@ void planParams(const Model& model, const DrawContext& c, int m, const Instance&
                  has(detailfile) && has(controlfile),
                  has(detailfile)};
       if (t.colourKey >= 0 && t.colourKey < schemeColourCount) {
-        const std::uint32_t bgr = model.document.schemeColours[t.colourKey];  // 0x00BBGGRR
+        const std::uint32_t bgr = model.document().schemeColours[t.colourKey];  // 0x00BBGGRR
         v.colInstance = {static_cast<float>(bgr & 0xFF) / 255,
                          static_cast<float>((bgr >> 8) & 0xFF) / 255,
                          static_cast<float>((bgr >> 16) & 0xFF) / 255, static_cast<float>(t.type)};
@@ -230,22 +230,22 @@ void planParams(const Model& model, const DrawContext& c, int m, const Instance&
 
 }  // namespace
 
-bool isInstanceVisible(Model& model, int m, int i, bool deselect) {
-  const Instance& t = model.document.module[m].instances[i];
+bool isInstanceVisible(const Model& model, int m, int i) {
+  const Instance& t = model.document().module[m].instances[i];
   const ViewOptions& view = model.settings.view;
-  const Module& module = model.document.module[m];
+  const Module& module = model.document().module[m];
   const int g = t.group;
   bool visible = true;
   const bool thigh = t.type == instance_type::leftThigh || t.type == instance_type::rightThigh;
   if (g == 0 && thigh && within(view.peopleDisplay[pantsSlot], 316, 330)) visible = false;
-  if (isAssembly(model.document)) {
+  if (isAssembly(model.document())) {
     if (!assemblyGroupVisible(model, g)) visible = false;
     if (t.type == instance_type::cargoBay && !model.motion.extended) visible = false;
   }
   if (!view.exteriorPlates && t.type == instance_type::exteriorPlate) visible = false;
   if (!view.otherDestructable && t.type != instance_type::indestructable) visible = false;
   if (module.componentType > 0) {
-    if (isAssembly(model.document) &&
+    if (isAssembly(model.document()) &&
         !(module.componentType <= systemCount && view.systemShown[module.componentType])) {
       visible = false;
     }
@@ -253,8 +253,12 @@ bool isInstanceVisible(Model& model, int m, int i, bool deselect) {
     visible = false;
   }
   if (view.previewExport && g != 996) visible = false;
-  if (!visible && deselect && model.selection.currentModule == m &&
-      model.selection.currentInstance == i) {
+  return visible;
+}
+
+bool keepVisibleCurrent(Model& model, int m, int i) {
+  const bool visible = isInstanceVisible(model, m, i);
+  if (!visible && model.selection.currentModule == m && model.selection.currentInstance == i) {
     model.selection.currentModule = -1;
     model.selection.currentInstance = -1;
   }
@@ -270,20 +274,19 @@ void sortedSelection(const Selection& selection, std::vector<std::uint32_t>& key
 
 InstanceDrawPlan planInstance(const Model& model, const DrawContext& context, int m, int i) {
   InstanceDrawPlan plan;
-  // The rule without the deselect flag changes nothing, so a const model may be asked.
-  plan.visible = isInstanceVisible(const_cast<Model&>(model), m, i, false);
+  plan.visible = isInstanceVisible(model, m, i);
   if (!plan.visible) return plan;
-  const Instance& t = model.document.module[m].instances[i];
+  const Instance& t = model.document().module[m].instances[i];
   const Selection& s = model.selection;
   const ViewOptions& view = model.settings.view;
-  if (isCity(model.document) && !view.textureAllBuildings) {
+  if (isCity(model.document()) && !view.textureAllBuildings) {
     int currentGroup = s.currentGroup;
-    if (s.currentModule >= 0 && s.currentModule < model.document.wldfiles &&
+    if (s.currentModule >= 0 && s.currentModule < model.document().wldfiles &&
         s.currentInstance >= 0 &&
         static_cast<std::size_t>(s.currentInstance) <
-            model.document.module[s.currentModule].instances.size()) {
+            model.document().module[s.currentModule].instances.size()) {
       const int instanceGroup =
-          model.document.module[s.currentModule].instances[s.currentInstance].group;
+          model.document().module[s.currentModule].instances[s.currentInstance].group;
       plan.textured = t.group == currentGroup || t.group == instanceGroup;
     } else {
       plan.textured = t.group == currentGroup;
@@ -307,8 +310,8 @@ InstanceDrawPlan planInstance(const Model& model, const DrawContext& context, in
 void drawOrder(const Model& model, const Poses& poses, float extent, std::vector<DrawItem>& order) {
   order.clear();
   const bool sorted = model.settings.view.sortDrawingOrder;
-  for (int m = 0; m < model.document.wldfiles; ++m) {
-    const Module& module = model.document.module[m];
+  for (int m = 0; m < model.document().wldfiles; ++m) {
+    const Module& module = model.document().module[m];
     if (sorted && module.polygons.empty()) continue;
     for (std::size_t i = 0; i < module.instances.size(); ++i) {
       const Instance& t = module.instances[i];

@@ -18,8 +18,10 @@ struct FrameState;
 struct UserSettings;
 struct Poses;
 
-// The visibility rule. With deselect set, an invisible current instance stops being current.
-bool isInstanceVisible(Model& model, int moduleIndex, int instanceIndex, bool deselect);
+// The visibility rule.
+bool isInstanceVisible(const Model& model, int moduleIndex, int instanceIndex);
+// The rule for the current instance: one that is not visible stops being current.
+bool keepVisibleCurrent(Model& model, int moduleIndex, int instanceIndex);
 
 enum class ShadingPath {
   cityBuilding,  // A: main pass P2

@@ -215,8 +215,8 @@ void buildTexelRun(const Module& m, int set, std::vector<PolygonShading>& shadin
 void buildCanvasQuad(const Model& model, int set, std::uint32_t colour, SceneGeometry& scene) {
   scene.hasCanvasQuad = false;
   const int current = model.selection.currentModule;
-  if (current < 0 || current >= model.document.wldfiles) return;
-  const Canvas canvas = canvasOf(model.document.module[current], set);
+  if (current < 0 || current >= model.document().wldfiles) return;
+  const Canvas canvas = canvasOf(model.document().module[current], set);
   const float w = texelViewScale * canvas.width, h = texelViewScale * canvas.height;
   auto corner = [colour](float x, float y, float u, float v) {
     return RenderVertex{x, y, 0, 0, 0, 0, colour, u, v, u, v, 0, 0, 0, 0, 0, 0};
@@ -268,8 +268,8 @@ GeometryBuild buildGeometry(const Model& model, SceneGeometry& scene,
   GeometryScratch& s = scene.scratch;
 
   std::size_t expected = 0;  // an upper bound: skipped polygons are not counted out
-  for (int m = 0; m < model.document.wldfiles; ++m) {
-    const Module& module = model.document.module[m];
+  for (int m = 0; m < model.document().wldfiles; ++m) {
+    const Module& module = model.document().module[m];
     std::size_t run = 0;
     for (const Polygon& p : module.polygons) run += p.sides == 4 ? 6 : 3;
     expected += run * module.instances.size();
@@ -280,13 +280,13 @@ GeometryBuild buildGeometry(const Model& model, SceneGeometry& scene,
   std::int64_t triangles = 0;
   int skipped = 0;
   for (int m = 0; m < maxModules; ++m) {
-    const Module& module = model.document.module[m];
+    const Module& module = model.document().module[m];
     std::vector<LineVertex>& lines = scene.normalLines[m];
     std::vector<PolygonShading>& shading = scene.polygons[m];
     std::vector<InstanceRun>& runs = scene.instanceRuns[m];
     lines.clear();
     runs.clear();
-    if (m >= model.document.wldfiles || module.instances.empty()) {
+    if (m >= model.document().wldfiles || module.instances.empty()) {
       shading.clear();
       continue;
     }
@@ -319,8 +319,8 @@ GeometryBuild buildGeometry(const Model& model, SceneGeometry& scene,
   }
 
   scene.lightSprites.clear();
-  for (int i = 0; i < std::clamp<int>(model.document.lightCount, 0, maxLights); ++i) {
-    const Light& light = model.document.lights[i];
+  for (int i = 0; i < std::clamp<int>(model.document().lightCount, 0, maxLights); ++i) {
+    const Light& light = model.document().lights[i];
     scene.lightSprites.push_back(
         {light.position[0], light.position[1], light.position[2], light.colour});
   }
