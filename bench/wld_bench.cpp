@@ -15,6 +15,7 @@
 #include "formats/wld.hpp"
 #include "model/model.hpp"
 #include "model/paths.hpp"
+#include "model/read_report.hpp"
 #include "model/session.hpp"
 #include "platform/clock.hpp"
 #include "platform/settings_store.hpp"
@@ -95,11 +96,12 @@ bool readAsExpected(benchmark::State& state, const Module& m, int boxes) {
 void BM_ParseWld(benchmark::State& state) {
   const Fixture& f = fixture();
   SilentUi ui;
+  ShownReadReport report{ui};
   const RepositoryFolder repository = makeRepositoryFolder(fs::temp_directory_path().string());
   for (auto _ : state) {
     auto m = std::make_unique<Module>();
     ui.boxes = 0;
-    auto result = parseWld(f.text, *m, ui, repository, WldReadOptions{});
+    auto result = parseWld(f.text, *m, report, repository, WldReadOptions{});
     benchmark::DoNotOptimize(result);
     // Freeing the previous mesh is not part of reading this one.
     state.PauseTiming();

@@ -13,14 +13,11 @@
 #include "formats/component_file.hpp"
 #include "model/document_read.hpp"
 #include "model/model.hpp"
-#include "platform/ui.hpp"
-#include "silent_ui.hpp"
+#include "model/read_report.hpp"
 
 namespace {
 
 using namespace tessarim;
-
-using fuzzing::SilentUi;
 
 void require(bool condition) {
   if (!condition) __builtin_trap();
@@ -36,9 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Document& d = read->document();
   std::string_view text{reinterpret_cast<const char*>(data), size};
 
-  SilentUi ui;
+  KeptReadReport report;
   bool modified = false;
-  if (parseComponents(text, d.connectors, d.components, modified, ui) != ComponentParseResult::ok) {
+  if (parseComponents(text, d.connectors, d.components, modified, report) !=
+      ComponentParseResult::ok) {
     return 0;
   }
   const std::string written = formatComponents(model);
@@ -47,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Component& c : d.components) dependencyCounts.push_back(c.dependencies.size());
 
   std::string endsEarly;
-  require(parseComponents(written, d.connectors, d.components, modified, ui, {}, &endsEarly) ==
+  require(parseComponents(written, d.connectors, d.components, modified, report, {}, &endsEarly) ==
           ComponentParseResult::ok);
   require(endsEarly.empty());
   require(d.connectors.size() == connectorCount);

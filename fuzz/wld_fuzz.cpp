@@ -13,15 +13,12 @@
 
 #include "formats/wld.hpp"
 #include "model/paths.hpp"
+#include "model/read_report.hpp"
 #include "model/records.hpp"
-#include "platform/ui.hpp"
-#include "silent_ui.hpp"
 
 namespace {
 
 using namespace tessarim;
-
-using fuzzing::SilentUi;
 
 // Names the broken invariant, then stops so libFuzzer keeps the input.
 void require(bool condition, const char* what) {
@@ -52,16 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.interactive = (data[0] & 4) != 0;
   std::string_view text{reinterpret_cast<const char*>(data + 1), size - 1};
 
-  SilentUi ui;
+  KeptReadReport report;
   Module module;
   // Only an accepted module is kept by the callers; the others are discarded half-read.
-  if (parseWld(text, module, ui, repository, options) != WldParseResult::ok) return 0;
+  if (parseWld(text, module, report, repository, options) != WldParseResult::ok) return 0;
   checkPolygons(module);
 
   const std::string written = formatWld(module);
   Module again;
   WldParseNotes notes;
-  require(parseWld(written, again, ui, repository, options, &notes) == WldParseResult::ok,
+  require(parseWld(written, again, report, repository, options, &notes) == WldParseResult::ok,
           "written module read back");
   require(notes.endsEarly.empty(), "a written module is whole");
   checkPolygons(again);

@@ -123,7 +123,7 @@ struct Batch {
       install(model, std::move(next));
       return true;
     } catch (const std::bad_alloc&) {
-      reportOutOfMemory(ui, file);
+      reportOutOfMemory(session.reads(), file);
       return false;
     } catch (const std::exception& e) {
       // A reason of this file's own (the system refusing it half way): said about this file, so

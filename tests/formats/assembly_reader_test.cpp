@@ -7,6 +7,7 @@
 #include "editor/status_text.hpp"
 #include "formats/assembly.hpp"
 #include "formats/guid_text.hpp"
+#include "model/read_report.hpp"
 #include "support/arranged.hpp"
 #include "support/documents.hpp"
 #include "support/memory_repo.hpp"
@@ -427,6 +428,42 @@ TEST(ReadAssembly, MissingMeshCanBeReplacedOrDropped) {
     }
     EXPECT_TRUE(repo.model.status.documentModified);
   }
+}
+
+// Someone listening in the user's place hears what the read met, in order, and answers its
+// questions; no dialog is shown.
+TEST(ReadAssembly, AListenerHearsTheNoticesAndAnswersTheQuestionsInsteadOfTheUser) {
+  TempRepo repo;
+  repo.write("meshes/new-hull.wld", testing::triangleWld());
+  repo.write("a.asm",
+             std::string{"ASM\n2.510000 ,\n1 ,\nold\\hull.wld\n 1 ,\n"} + guidA +
+                 "0 ,0 ,0 ,0 ,0 ,0 ,0 ,-1 ,0 ,1 ,1 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,\n 0 ,\n" +
+                 trailer);
+  KeptReadReport listener;
+  listener.replacements = {{"old\\hull.wld", (repo.root / "meshes/new-hull.wld").string()}};
+  repo.session.listener = &listener;
+  testing::arranged(repo.model).kind = DocumentKind::asmfile;
+
+  testing::arranged(repo.model).documentPath = "absent.asm";
+  EXPECT_FALSE(testing::readAssemblyInPlace(repo.session));
+  testing::arranged(repo.model).kind = DocumentKind::asmfile;
+  testing::arranged(repo.model).documentPath = "a.asm";
+  ASSERT_TRUE(testing::readAssemblyInPlace(repo.session));
+
+  const std::string missingMesh = (repo.root / "old/hull.wld").string();
+  EXPECT_EQ(listener.notices,
+            (std::vector<ReadNotice>{
+                {"No such file or directory while attempting to load the following file...\n\n\"" +
+                     (repo.root / "absent.asm").string() + "\"",
+                 "File not loaded!", MessageIcon::warning},
+                {"Could not find the WLD file or the file is in use...\n\n" + missingMesh,
+                 "File not loaded!", MessageIcon::warning},
+                {"The embedded file...\n\nold\\hull.wld\n\ncould not be found.", "File not found!",
+                 MessageIcon::information}}));
+  EXPECT_EQ(listener.missing, std::vector<std::string>{"old\\hull.wld"});
+  EXPECT_EQ(repo.model.document().module[0].filename, "meshes\\new-hull.wld");
+  EXPECT_TRUE(repo.ui.boxes.empty());
+  EXPECT_TRUE(repo.ui.openCalls.empty());
 }
 
 TEST(MergeAssembly, AddsInstancesInGroup1000AndKeepsTheOpenDocument) {

@@ -9,6 +9,7 @@
 
 #include "formats/assembly.hpp"
 #include "formats/guid_text.hpp"
+#include "model/read_report.hpp"
 #include "support/arranged.hpp"
 #include "support/reading.hpp"
 #include "support/temp_repo.hpp"
@@ -107,13 +108,13 @@ struct Parsed {
   std::vector<Connector> connectors;
   std::vector<Component> components;
   bool modified = false;
-  ScriptedUi ui;
+  KeptReadReport report;
   std::string endsEarly;
 };
 
 std::unique_ptr<Parsed> parse(std::string_view text) {
   auto p = std::make_unique<Parsed>();
-  p->result = parseComponents(text, p->connectors, p->components, p->modified, p->ui, "Tug.cmp",
+  p->result = parseComponents(text, p->connectors, p->components, p->modified, p->report, "Tug.cmp",
                               &p->endsEarly);
   return p;
 }
@@ -167,7 +168,7 @@ TEST(ComponentFile, WritesVersion106ByteForByte) {
 TEST(ComponentFile, ReadsEveryFieldOfVersion106) {
   auto p = parse(sampleText());
   ASSERT_EQ(p->result, ComponentParseResult::ok);
-  EXPECT_TRUE(p->ui.boxes.empty());
+  EXPECT_TRUE(p->report.notices.empty());
   EXPECT_FALSE(p->modified);
 
   Model expected;
@@ -252,7 +253,7 @@ TEST(ComponentFile, OlderVersionsUpgradeInMemory) {
     SCOPED_TRACE(t.version);
     auto p = parse(versionText(t.version));
     ASSERT_EQ(p->result, ComponentParseResult::ok);
-    EXPECT_TRUE(p->ui.boxes.empty());
+    EXPECT_TRUE(p->report.notices.empty());
     EXPECT_EQ(p->modified, t.modified);
     ASSERT_EQ(p->connectors.size(), 1u);
     EXPECT_EQ(p->connectors[0].farEnd, t.farEnd);
@@ -281,10 +282,10 @@ TEST(ComponentFile, UnsupportedVersionIsReportedAndReadsNothing) {
     EXPECT_EQ(p->result, ComponentParseResult::unsupportedVersion);
     EXPECT_TRUE(p->connectors.empty());
     EXPECT_TRUE(p->components.empty());
-    ASSERT_EQ(p->ui.boxes.size(), 1u);
-    EXPECT_EQ(p->ui.boxes[0].text, "Component file version is not supported!");
-    EXPECT_EQ(p->ui.boxes[0].caption, "Error!");
-    EXPECT_EQ(p->ui.boxes[0].icon, MessageIcon::error);
+    ASSERT_EQ(p->report.notices.size(), 1u);
+    EXPECT_EQ(p->report.notices[0].text, "Component file version is not supported!");
+    EXPECT_EQ(p->report.notices[0].caption, "Error!");
+    EXPECT_EQ(p->report.notices[0].icon, MessageIcon::error);
   }
 }
 
@@ -307,10 +308,10 @@ TEST(ComponentFile, EveryMalformedGuidRefusesTheFile) {
     EXPECT_EQ(p->result, ComponentParseResult::malformedGuid);
     EXPECT_TRUE(p->connectors.empty());
     EXPECT_TRUE(p->components.empty());
-    ASSERT_EQ(p->ui.boxes.size(), 1u);
-    EXPECT_EQ(p->ui.boxes[0].text, t.message);
-    EXPECT_EQ(p->ui.boxes[0].caption, "Error!");
-    EXPECT_EQ(p->ui.boxes[0].icon, MessageIcon::error);
+    ASSERT_EQ(p->report.notices.size(), 1u);
+    EXPECT_EQ(p->report.notices[0].text, t.message);
+    EXPECT_EQ(p->report.notices[0].caption, "Error!");
+    EXPECT_EQ(p->report.notices[0].icon, MessageIcon::error);
   }
 }
 
@@ -336,7 +337,7 @@ TEST(ComponentFile, HostileCountsNeitherHangNorAllocate) {
     EXPECT_EQ(p->endsEarly, t.endsEarly);
     EXPECT_TRUE(p->components.empty());
     std::vector<std::string> texts;
-    for (const auto& box : p->ui.boxes) texts.push_back(box.text);
+    for (const auto& notice : p->report.notices) texts.push_back(notice.text);
     EXPECT_EQ(texts, *t.endsEarly ? std::vector<std::string>{cutShort(t.endsEarly)}
                                   : std::vector<std::string>{});
     EXPECT_LT(p->connectors.capacity() + p->components.capacity(), 4u);
@@ -364,12 +365,12 @@ TEST(ComponentFile, EveryCutOfAFileIsReportedOrReadsWhole) {
     ASSERT_EQ(p->result, ComponentParseResult::ok);
     if (!p->endsEarly.empty()) {
       ASSERT_EQ(p->endsEarly.rfind("ends early: ", 0), 0u) << p->endsEarly;
-      ASSERT_EQ(p->ui.boxes.size(), 1u);
-      EXPECT_EQ(p->ui.boxes[0].caption, "File cut short!");
-      EXPECT_EQ(p->ui.boxes[0].text, cutShort(p->endsEarly));
+      ASSERT_EQ(p->report.notices.size(), 1u);
+      EXPECT_EQ(p->report.notices[0].caption, "File cut short!");
+      EXPECT_EQ(p->report.notices[0].text, cutShort(p->endsEarly));
     } else {
       ASSERT_EQ(written(*p), whole);
-      ASSERT_TRUE(p->ui.boxes.empty());
+      ASSERT_TRUE(p->report.notices.empty());
     }
   }
 }

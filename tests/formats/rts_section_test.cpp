@@ -8,7 +8,7 @@
 
 #include "formats/text_scanner.hpp"
 #include "formats/text_writer.hpp"
-#include "support/scripted_ui.hpp"
+#include "model/read_report.hpp"
 
 namespace tessarim {
 namespace {
@@ -36,12 +36,12 @@ std::vector<Link> linksOf(const RtsGraph& g) {
 
 struct Reading {
   RtsGraph graph;
-  testing::ScriptedUi ui;
+  KeptReadReport report;
   std::string rest;  // what the scanner leaves
 
   Reading(std::string_view text, float version) {
     TextScanner in{text};
-    readNodeSection(graph, in, version, ui);
+    readNodeSection(graph, in, version, report);
     in.skipWhitespace();
     rest = std::string{text.substr(text.size() - in.remaining())};
   }
@@ -69,7 +69,7 @@ TEST_P(RtsSectionVersions, ReadsTheLayoutOfEachVersion) {
   float version = 0;
   ASSERT_EQ(versionText.scan("%f", &version), 1);
   Reading r{c.text, version};
-  EXPECT_TRUE(r.ui.boxes.empty());
+  EXPECT_TRUE(r.report.notices.empty());
   ASSERT_EQ(r.graph.nodes.size(), c.nodes.size());
   for (std::size_t k = 0; k < c.nodes.size(); ++k) {
     const RtsNode& n = r.graph.nodes[k];
@@ -131,11 +131,10 @@ class RtsSectionMessages : public ::testing::TestWithParam<MessageCase> {};
 TEST_P(RtsSectionMessages, ShowsOneOkBoxAndGoesOnAsTheFileAllows) {
   const MessageCase& c = GetParam();
   Reading r{c.text, 2.51f};
-  ASSERT_EQ(r.ui.boxes.size(), 1u);
-  EXPECT_EQ(r.ui.boxes[0].text, c.message);
-  EXPECT_EQ(r.ui.boxes[0].caption, c.caption);
-  EXPECT_EQ(r.ui.boxes[0].icon, MessageIcon::none);
-  EXPECT_EQ(r.ui.boxes[0].buttons, MessageButtons::ok);
+  ASSERT_EQ(r.report.notices.size(), 1u);
+  EXPECT_EQ(r.report.notices[0].text, c.message);
+  EXPECT_EQ(r.report.notices[0].caption, c.caption);
+  EXPECT_EQ(r.report.notices[0].icon, MessageIcon::none);
   EXPECT_EQ(r.graph.nodes.size(), c.nodes);
   EXPECT_EQ(linksOf(r.graph), c.links);
 }
@@ -182,9 +181,9 @@ TEST(RtsSection, ReadingReplacesTheNodesAndIdsContinue) {
   RtsGraph g;
   addNode(g, 0.5f, 0.5f, 0, 0);
   addNode(g, 0.6f, 0.5f, 0, 0);
-  testing::ScriptedUi ui;
+  KeptReadReport report;
   TextScanner in{"1 ,\n0.5, 0.5, 0, 0 \n0 ,\n"};
-  readNodeSection(g, in, 2.51f, ui);
+  readNodeSection(g, in, 2.51f, report);
   ASSERT_EQ(g.nodes.size(), 1u);
   EXPECT_EQ(g.nodes[0].id, 3);
 }
@@ -248,7 +247,7 @@ TEST(RtsSection, WriteThenReadGivesTheSameNodesLinksAndWeights) {
   TextWriter first{true};
   ASSERT_FALSE(writeNodeSection(g, first));
   Reading r{first.str(), 2.51f};
-  EXPECT_TRUE(r.ui.boxes.empty());
+  EXPECT_TRUE(r.report.notices.empty());
 
   ASSERT_EQ(r.graph.nodes.size(), g.nodes.size());
   for (std::size_t k = 0; k < g.nodes.size(); ++k) {
@@ -282,7 +281,7 @@ TEST_P(RtsSectionHostile, StopsWithinTheInputAndKeepsWhatItRead) {
   EXPECT_LE(r.graph.nodes.capacity(), std::string_view{c.text}.size())
       << "no reservation beyond what the input can hold";
   std::vector<std::string> captions;
-  for (const auto& b : r.ui.boxes) captions.push_back(b.caption);
+  for (const auto& b : r.report.notices) captions.push_back(b.caption);
   EXPECT_EQ(captions, c.captions);
 }
 

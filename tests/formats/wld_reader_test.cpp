@@ -48,7 +48,8 @@ TEST_P(WldVersions, OlderVersionsUpgradeInMemory) {
   Module m;
   WldParseNotes notes;
   notes.endsEarly = "unset";
-  ASSERT_EQ(parseWld(fixture(t.file), m, repo.ui, repo.repository, {false, false, t.city}, &notes),
+  ASSERT_EQ(parseWld(fixture(t.file), m, repo.session.reads(), repo.repository,
+                     {false, false, t.city}, &notes),
             WldParseResult::ok);
   EXPECT_TRUE(repo.ui.boxes.empty());
   EXPECT_EQ(notes.endsEarly, "");  // every version's file is whole
@@ -213,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WldReader, ReadsTheComponentSpecOfAComponentModule) {
   TempRepo repo;
   Module m;
-  parseWld(fixture("v232.wld"), m, repo.ui, repo.repository, {});
+  parseWld(fixture("v232.wld"), m, repo.session.reads(), repo.repository, {});
   const ComponentSpec& c = m.component;
   EXPECT_EQ(c.kind, 3);
   EXPECT_EQ(c.serviceLife, 100);
@@ -230,10 +231,12 @@ TEST(WldReader, ReadsTheComponentSpecOfAComponentModule) {
 TEST(WldReader, SkippingComponentModulesStopsAtTheSystem) {
   TempRepo repo;
   Module m;
-  EXPECT_EQ(parseWld(fixture("v232.wld"), m, repo.ui, repo.repository, {true, false, false}),
-            WldParseResult::componentSkipped);
-  EXPECT_EQ(parseWld(fixture("v230.wld"), m, repo.ui, repo.repository, {true, false, false}),
-            WldParseResult::ok);
+  EXPECT_EQ(
+      parseWld(fixture("v232.wld"), m, repo.session.reads(), repo.repository, {true, false, false}),
+      WldParseResult::componentSkipped);
+  EXPECT_EQ(
+      parseWld(fixture("v230.wld"), m, repo.session.reads(), repo.repository, {true, false, false}),
+      WldParseResult::ok);
 }
 
 TEST(WldReader, ComponentLineOfVersion228HasElevenNumbers) {
@@ -242,7 +245,7 @@ TEST(WldReader, ComponentLineOfVersion228HasElevenNumbers) {
   std::string text =
       "2.28 \n0 ,\n0 ,\nunused\nunused\nunused\nunused\nunused\nunused\nunused\n"
       "2 ,\n1 ,10.0 ,2.0 ,3 ,4 ,5.0 ,6.0 ,7.0 ,8.0 ,9.0 ,10.5 ,\nMake\nModel\nunused\n";
-  parseWld(text, m, repo.ui, repo.repository, {});
+  parseWld(text, m, repo.session.reads(), repo.repository, {});
   EXPECT_EQ(m.componentType, 2);
   EXPECT_EQ(m.component.pickup, 7);
   EXPECT_EQ(m.component.dropout, 0);
@@ -260,7 +263,7 @@ TEST(WldReader, DetailControlWithoutDetailIsDroppedWithANotice) {
       "2.32 \n0 ,\n0 ,\n 1 ,1 ,1 ,1 ,0 ,0 ,1 ,0 ,\n"
       "unused\nunused\nunused\nunused\nunused\nunused\nunused\nunused\nctl.png\n0 ,\n";
   WldParseNotes notes;
-  parseWld(text, m, repo.ui, repo.repository, {}, &notes);
+  parseWld(text, m, repo.session.reads(), repo.repository, {}, &notes);
   EXPECT_EQ(m.maps[controlfile], "");
   EXPECT_TRUE(notes.mended);
   ASSERT_EQ(repo.ui.boxes.size(), 1u);
@@ -272,7 +275,7 @@ TEST(WldReader, MapNamesAreMadeRepositoryRelative) {
   TempRepo repo;
   repo.repository = makeRepositoryFolder("C:\\Assets\\");
   Module m;
-  parseWld("2.17 \n0 ,\n0 ,\n 1 ,1 ,1 ,1 ,\nC:\\Assets\\tex\\hull.dds\n", m, repo.ui,
+  parseWld("2.17 \n0 ,\n0 ,\n 1 ,1 ,1 ,1 ,\nC:\\Assets\\tex\\hull.dds\n", m, repo.session.reads(),
            repo.repository, {});
   EXPECT_EQ(m.maps[textfile], "tex\\hull.png");
 }
@@ -283,10 +286,10 @@ TEST(WldReader, CentreIsTheRoundedMeanOrTheCityRectangle) {
       "2.32 \n4 ,\n 2.5 ,-2.5 ,1.2 ,\n 2.5 ,-2.5 ,1.2 ,\n 2.5 ,-2.5 ,1.2 ,\n -9.5 ,7.0 ,3 ,\n0 ,\n";
   Module m;
   WldParseNotes mean, city;
-  parseWld(text, m, repo.ui, repo.repository, {false, false, false}, &mean);
+  parseWld(text, m, repo.session.reads(), repo.repository, {false, false, false}, &mean);
   // Mean (-0.5, -0.125, 1.65): halves round away from zero.
   EXPECT_EQ(mean.centre, (std::array<float, 3>{-1, 0, 2}));
-  parseWld(text, m, repo.ui, repo.repository, {false, false, true}, &city);
+  parseWld(text, m, repo.session.reads(), repo.repository, {false, false, true}, &city);
   // Rectangle from the origin: x -9.5..2.5, y -2.5..7.0.
   EXPECT_EQ(city.centre, (std::array<float, 3>{-4, 2, 0}));
 }
@@ -303,7 +306,7 @@ TEST(WldReader, InvalidPolygonsAreDroppedAndReported) {
       " 3 , 2 , 1 , 0 , ff00ff00 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 , 1 ,\n"
       "unused\nunused\nunused\nunused\nunused\nunused\nunused\nunused\nunused\n0 ,\n";
   WldParseNotes notes;
-  parseWld(text, m, repo.ui, repo.repository, {}, &notes);
+  parseWld(text, m, repo.session.reads(), repo.repository, {}, &notes);
   ASSERT_EQ(m.polygons.size(), 1u);  // the five-sided one was read past, so the last stays in step
   EXPECT_EQ(m.polygons[0].vertexIndex[0], 2);
   EXPECT_EQ(m.polygons[0].smooth, 1);
@@ -317,11 +320,11 @@ TEST(WldReader, InvalidPolygonsAreDroppedAndReported) {
 TEST(WldReader, HugeCountsInAShortFileDoNotGrowTheModel) {
   TempRepo repo;
   Module m;
-  parseWld("2.32 \n2000000000 ,\n 1 ,2 ,3 ,\n", m, repo.ui, repo.repository, {});
+  parseWld("2.32 \n2000000000 ,\n 1 ,2 ,3 ,\n", m, repo.session.reads(), repo.repository, {});
   EXPECT_TRUE(m.vertices.empty());  // the one vertex read is unused
   EXPECT_LT(m.vertices.capacity(), 1000u);
   Module p;
-  parseWld("2.32 \n0 ,\n2000000000 ,\n 1 ,1 ,1 ,1 ,0 ,0 ,1 ,0 ,\ngarbage", p, repo.ui,
+  parseWld("2.32 \n0 ,\n2000000000 ,\n 1 ,1 ,1 ,1 ,0 ,0 ,1 ,0 ,\ngarbage", p, repo.session.reads(),
            repo.repository, {});
   EXPECT_TRUE(p.polygons.empty());
   EXPECT_LT(p.polygons.capacity(), 1000u);
@@ -463,10 +466,12 @@ TEST(WldReader, ALastLineEndIsNeededOnlyAfterAName) {
   notes.endsEarly = "unset";
   TempRepo repo;
   Module m;
-  EXPECT_EQ(parseWld(closedByComma, m, repo.ui, repo.repository, {}, &notes), WldParseResult::ok);
+  EXPECT_EQ(parseWld(closedByComma, m, repo.session.reads(), repo.repository, {}, &notes),
+            WldParseResult::ok);
   EXPECT_EQ(notes.endsEarly, "");
   EXPECT_EQ(m.polygons.size(), 1u);
-  EXPECT_EQ(parseWld(name, m, repo.ui, repo.repository, {}, &notes), WldParseResult::ok);
+  EXPECT_EQ(parseWld(name, m, repo.session.reads(), repo.repository, {}, &notes),
+            WldParseResult::ok);
   EXPECT_EQ(notes.endsEarly, "ends early: in its component fields");
 }
 
@@ -477,7 +482,7 @@ TEST(WldReader, ShortLinesLeaveDefaults) {
   parseWld(
       "2.32 \n3 ,\n 0 ,0 ,0 ,\n 1 ,0 ,0 ,\n 0 ,1 ,0 ,\n1 ,\n 640 ,480 ;\n 3 , 0 , 1 , 2 , ff000000 "
       ",\n",
-      m, repo.ui, repo.repository, {});
+      m, repo.session.reads(), repo.repository, {});
   EXPECT_EQ(m.canvasWidth, 640);
   EXPECT_EQ(m.canvasHeight, 480);
   EXPECT_EQ(m.canvasWidth2, 2048);
@@ -508,14 +513,15 @@ TEST(WldReader, AFileThatDoesNotBeginWithAVersionIsNotAMesh) {
     repo.ui.boxes.clear();
     Module m;
     m.filename = "meshes\\x.wld";
-    EXPECT_EQ(parseWld(c.text, m, repo.ui, repo.repository, {}), WldParseResult::notWld);
+    EXPECT_EQ(parseWld(c.text, m, repo.session.reads(), repo.repository, {}),
+              WldParseResult::notWld);
     ASSERT_EQ(repo.ui.boxes.size(), 1u);
     EXPECT_EQ(repo.ui.boxes[0].text, c.message);
     EXPECT_EQ(repo.ui.boxes[0].caption, "Incompatible file!");
   }
   // A version of 0 or below is the oldest layout, still a mesh.
   Module oldest;
-  EXPECT_EQ(parseWld("0.00 \n0 ,\n0 ,\n", oldest, repo.ui, repo.repository, {}),
+  EXPECT_EQ(parseWld("0.00 \n0 ,\n0 ,\n", oldest, repo.session.reads(), repo.repository, {}),
             WldParseResult::ok);
 }
 
@@ -528,7 +534,8 @@ TEST(WldReader, MapNamesLeadingOutOfTheRepositoryAreKeptButNotFollowed) {
       "..\\..\\etc\\base.dds\nmaps\\light.dds\n/etc/overlay.dds\nunused\nunused\nunused\n"
       "unused\nunused\nunused\n0 ,\n";
   WldParseNotes notes;
-  ASSERT_EQ(parseWld(text, m, repo.ui, repo.repository, {}, &notes), WldParseResult::ok);
+  ASSERT_EQ(parseWld(text, m, repo.session.reads(), repo.repository, {}, &notes),
+            WldParseResult::ok);
   EXPECT_EQ(m.maps[textfile], "..\\..\\etc\\base.png");
   EXPECT_EQ(m.maps[overlayfile], "\\etc\\overlay.png");
   EXPECT_FALSE(notes.mended);  // nothing to save: the names stay as the file has them

@@ -75,7 +75,8 @@ TEST(WldWriter, WriteThenReadGivesTheSameModule) {
   TempRepo repo;
   Module original = sampleModule();
   Module m;
-  ASSERT_EQ(parseWld(formatWld(original), m, repo.ui, repo.repository, {}), WldParseResult::ok);
+  ASSERT_EQ(parseWld(formatWld(original), m, repo.session.reads(), repo.repository, {}),
+            WldParseResult::ok);
   EXPECT_TRUE(repo.ui.boxes.empty());
   EXPECT_EQ(m.maps, original.maps);
   EXPECT_EQ(m.vertices[1].x, -1.2346f);  // four decimals
@@ -103,8 +104,9 @@ TEST(WldWriter, WhatSurvivedOneLoadSurvivesTheNext) {
                    std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), {}};
   Module first, second;
-  ASSERT_EQ(parseWld(text, first, repo.ui, repo.repository, {}), WldParseResult::ok);
-  ASSERT_EQ(parseWld(formatWld(first), second, repo.ui, repo.repository, {}), WldParseResult::ok);
+  ASSERT_EQ(parseWld(text, first, repo.session.reads(), repo.repository, {}), WldParseResult::ok);
+  ASSERT_EQ(parseWld(formatWld(first), second, repo.session.reads(), repo.repository, {}),
+            WldParseResult::ok);
   EXPECT_EQ(first.vertices.size(), 2u);
   EXPECT_EQ(second.vertices.size(), first.vertices.size());
   EXPECT_EQ(formatWld(second), formatWld(first));

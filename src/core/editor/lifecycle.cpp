@@ -156,7 +156,7 @@ ReadOutcome readInPlace(Editor& editor, std::string_view shownName,
     return done ? ReadOutcome::read : ReadOutcome::refused;
   } catch (const std::bad_alloc&) {
     editor.window.busy = false;
-    reportOutOfMemory(editor.session.ui, shownName);
+    reportOutOfMemory(editor.session.reads(), shownName);
     return ReadOutcome::outOfMemory;
   }
 }
@@ -338,7 +338,7 @@ bool reloadModule(Session& session, int index, bool interactive) {
   try {
     load = loadWldModule(session, read, status, options);
   } catch (const std::bad_alloc&) {
-    reportOutOfMemory(session.ui, read.filename);
+    reportOutOfMemory(session.reads(), read.filename);
     return false;
   }
   installModule(model, index, std::move(read), status);

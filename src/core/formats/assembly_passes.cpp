@@ -6,9 +6,9 @@
 #include "formats/assembly.hpp"
 #include "model/document_read.hpp"
 #include "model/model.hpp"
+#include "model/read_report.hpp"
 #include "model/session.hpp"
 #include "model/text_compare.hpp"
-#include "platform/ui.hpp"
 
 namespace tessarim {
 namespace {
@@ -58,8 +58,8 @@ int mergeDuplicateModules(Session& session, DocumentRead& read) {
         ++j;
         continue;
       }
-      session.ui.messageBox(d.module[j].filename, "Duplicate WLD in ASM", MessageIcon::information,
-                            MessageButtons::ok);
+      session.reads().notice(d.module[j].filename, "Duplicate WLD in ASM",
+                             MessageIcon::information);
       auto& target = d.module[i].instances;
       auto& source = d.module[j].instances;
       target.insert(target.end(), source.begin(), source.end());
@@ -115,8 +115,8 @@ int removeCollocatedInstances(Session& session, DocumentRead& read) {
     }
     if (removedHere == 0) continue;
     for (int k = 0; k < removedHere; ++k) {
-      session.ui.messageBox(d.module[m].filename, "Duplicate instance (collocated) in ASM",
-                            MessageIcon::information, MessageButtons::ok);
+      session.reads().notice(d.module[m].filename, "Duplicate instance (collocated) in ASM",
+                             MessageIcon::information);
     }
     std::size_t out = 0;
     for (std::size_t v = 0; v < instances.size(); ++v) {

@@ -19,20 +19,15 @@
 #include "model/ground_grid.hpp"
 #include "model/model.hpp"
 #include "model/paths.hpp"
+#include "model/read_report.hpp"
 #include "model/session.hpp"
 #include "model/text_compare.hpp"
-#include "platform/ui.hpp"
 
 namespace tessarim {
 namespace {
 
 constexpr std::size_t nameLineBuffer = 261;  // a name line holds at most 260 characters
 constexpr int groupOfMergedInstances = 1000;
-
-std::string lastPathComponent(std::string_view name) {
-  auto at = name.find_last_of("\\/");
-  return std::string{at == std::string_view::npos ? name : name.substr(at + 1)};
-}
 
 // One assembly or city file being read into a model of its own.
 struct Reader {
@@ -88,11 +83,11 @@ bool Reader::readHeader() {
   in.scan("%99s", &word);
   const bool cityExpected = city;
   if (!equalIgnoringCase(word, cityExpected ? "CTY" : "ASM")) {
-    s.ui.messageBox(
+    s.reads().notice(
         formatText(cityExpected ? "This file does not appear to be a valid city file...\n\n%S"
                                 : "This file does not appear to be a valid assembly file...\n\n%S",
                    word),
-        "Incompatible file!", MessageIcon::warning, MessageButtons::ok);
+        "Incompatible file!", MessageIcon::warning);
     return false;
   }
   recognised = true;
@@ -101,27 +96,26 @@ bool Reader::readHeader() {
   if (!std::isfinite(v)) v = 0;
   if (!merge) doc.documentVersion = v;
   if (v < assemblyVersion) {
-    s.ui.messageBox(
+    s.reads().notice(
         formatText(v < 2.0f ? "This file was last saved using CALVORAN v%.2f...\n\nThe file will "
                               "automatically be updated to v%.2f at this time..."
                             : "This file was last saved using TESSARIM v%.2f...\n\nThe file will "
                               "automatically be updated to v%.2f at this time...",
                    v, assemblyVersion),
-        "Older file version found!", MessageIcon::warning, MessageButtons::ok);
+        "Older file version found!", MessageIcon::warning);
     modified = true;
   } else if (v > assemblyVersion) {
     // Refused rather than ending the program: the user may have unsaved edits elsewhere.
-    s.ui.messageBox(
+    s.reads().notice(
         formatText("This file was last saved using TESSARIM v%.2f...\n\nYou must download a "
                    "TESSARIM v%.2f or higher...",
                    v, v),
-        "Newer file version found!", MessageIcon::error, MessageButtons::ok);
+        "Newer file version found!", MessageIcon::error);
     return false;
   }
   if (v < 2.0f) {
     if (city) {
-      s.ui.messageBox("Unsupported 2452", "Unsupported 2452", MessageIcon::error,
-                      MessageButtons::ok);
+      s.reads().notice("Unsupported 2452", "Unsupported 2452", MessageIcon::error);
       return false;
     }
     std::int32_t ignored[4];
@@ -166,11 +160,11 @@ bool Reader::readEntry(int entry, int entries) {
       isInsideRepository(s.repository, s.files.locate(hostPathOf(s.repository, name)))) {
     load = loadWldModule(s, working, workingStatus, WldReadOptions{merge, false, cityModule});
   } else {
-    s.ui.messageBox(
+    s.reads().notice(
         formatText(
             "The embedded file...\n\n%S\n\nlies outside the repository folder and is not read.",
             name),
-        "File refused!", MessageIcon::warning, MessageButtons::ok);
+        "File refused!", MessageIcon::warning);
   }
   bool drop = false;
   if (load != WldLoad::ok) {
@@ -181,16 +175,15 @@ bool Reader::readEntry(int entry, int entries) {
     // A missing mesh, and one that is refused, may be replaced by another file of the user's.
     if (load == WldLoad::noFile || (load == WldLoad::refused && !merge)) {
       if (load == WldLoad::noFile) {
-        s.ui.messageBox(formatText("The embedded file...\n\n%S\n\ncould not be found.", name),
-                        "File not found!", MessageIcon::information, MessageButtons::ok);
+        s.reads().notice(formatText("The embedded file...\n\n%S\n\ncould not be found.", name),
+                         "File not found!", MessageIcon::information);
       }
       modified = true;
-      auto chosen =
-          s.ui.openFile(FileFilter{"Mesh files (*.wld)", "*.WLD"}, lastPathComponent(name), false);
-      if (chosen.empty()) {
+      auto chosen = s.reads().replacementFor(name);
+      if (!chosen) {
         drop = true;
       } else if (!merge) {
-        std::string replacement = chosen.front();
+        std::string replacement = *chosen;
         makeRelative(s.repository, replacement);
         working = Module{};
         working.filename = replacement;
@@ -225,8 +218,8 @@ bool Reader::readEntry(int entry, int entries) {
     }
     modified = modified || cleaned;
     if (!guidRead) {
-      s.ui.messageBox(formatText("Invalid GUID for instance %i: %S", i, working.filename), "Error!",
-                      MessageIcon::error, MessageButtons::ok);
+      s.reads().notice(formatText("Invalid GUID for instance %i: %S", i, working.filename),
+                       "Error!", MessageIcon::error);
       return false;
     }
     if (in.remaining() == before) break;
@@ -261,8 +254,8 @@ bool Reader::readEntry(int entry, int entries) {
     doc.module[doc.wldfiles++] = std::move(working);
     noteChanges(model, Change::textures);
   } else {
-    s.ui.messageBox("Adding this new type will exceed the maximum allowable types!", "Failed!",
-                    MessageIcon::information, MessageButtons::ok);
+    s.reads().notice("Adding this new type will exceed the maximum allowable types!", "Failed!",
+                     MessageIcon::information);
   }
   return true;
 }
@@ -292,7 +285,7 @@ void Reader::readLights() {
       for (float& p : light.position) p *= 0.0039f;
     }
     if (light.sequence == 0) {
-      s.ui.message("Deleted invisible light...", "File changed!");
+      s.reads().notice("Deleted invisible light...", "File changed!", MessageIcon::none);
       modified = true;
       continue;
     }
@@ -330,12 +323,12 @@ void Reader::readAssemblyTrailer() {
 // The colour scheme and the component file the trailer leads to.
 bool Reader::readSchemeAndComponents() {
   if (!doc.schemeFile.empty() && !staysInRepository(s.repository, doc.schemeFile)) {
-    s.ui.message(
+    s.reads().notice(
         formatText(
             "%S names a colour scheme outside the repository folder:\n\n%S\n\nIt is kept in the "
             "file but not read.",
             doc.documentPath, doc.schemeFile),
-        "Heads-up!");
+        "Heads-up!", MessageIcon::none);
     std::string none;
     readPalette(s, none, doc.schemeColours, false);
   } else {
@@ -363,7 +356,7 @@ void Reader::readCitySection() {
 
 void Reader::reportEarlyEnd() {
   if (early.detail().empty()) return;
-  reportEndedEarly(s.ui, merge ? shownName : doc.documentPath, early.detail());
+  reportEndedEarly(s.reads(), merge ? shownName : doc.documentPath, early.detail());
   // A merged file is not saved; what it lacks is simply not added.
   if (!merge) noteReadShort(model, doc.documentPath, early.detail());
 }
@@ -375,10 +368,10 @@ bool Reader::run() {
   early.check("ends early: before its mesh entries");
   // A city's ground grid takes one slot of the table besides the modules it lists.
   if (count > maxModules - (city ? 1 : 0)) {
-    s.ui.messageBox(
+    s.reads().notice(
         formatText("This file exceeds the memory allocated for WLD files list!\n\nFiles: %i",
                    count),
-        "Error!", MessageIcon::error, MessageButtons::ok);
+        "Error!", MessageIcon::error);
     return refuse();
   }
 
@@ -405,7 +398,7 @@ bool Reader::run() {
   }
   putGridBack();
   if (!window.rejection().empty()) {
-    reportRejectedText(s.ui, window, merge ? shownName : doc.documentPath);
+    reportRejectedText(s.reads(), window, merge ? shownName : doc.documentPath);
     return refuse();
   }
 
@@ -422,7 +415,7 @@ bool Reader::run() {
     buildGroundGrid(model, doc.module[doc.wldfiles - 1], doc.wldfiles - 1);
   }
   if (!window.rejection().empty()) {
-    reportRejectedText(s.ui, window, merge ? shownName : doc.documentPath);
+    reportRejectedText(s.reads(), window, merge ? shownName : doc.documentPath);
     return refuse();
   }
   reportEarlyEnd();
@@ -448,8 +441,9 @@ bool readDocument(Session& session, DocumentRead& read, bool merge, std::string_
     model.status.readShort.clear();  // its files are all read again
     for (;;) {
       if (doc.documentPath.empty()) {
-        s.ui.messageBox(formatText("No file was specified for loading\n\n\"%S\"", doc.documentPath),
-                        "File not loaded!", MessageIcon::warning, MessageButtons::ok);
+        s.reads().notice(
+            formatText("No file was specified for loading\n\n\"%S\"", doc.documentPath),
+            "File not loaded!", MessageIcon::warning);
         return false;
       }
       std::string path = s.files.locate(hostPathOf(s.repository, doc.documentPath));
@@ -461,10 +455,8 @@ bool readDocument(Session& session, DocumentRead& read, bool merge, std::string_
         shownPath = path;
         break;
       }
-      auto answer = s.ui.messageBox(
-          formatText("%S while attempting to load the following file...\n\n\"%S\"", error, path),
-          "File not loaded!", MessageIcon::warning, MessageButtons::retryCancel);
-      if (answer != MessageAnswer::retry) {
+      if (!s.reads().retryOpening(formatText(
+              "%S while attempting to load the following file...\n\n\"%S\"", error, path))) {
         clearDocument(model);
         return false;
       }
@@ -472,16 +464,16 @@ bool readDocument(Session& session, DocumentRead& read, bool merge, std::string_
     recentName = doc.documentPath;
   } else {
     if (mergeHostPath.empty()) {
-      s.ui.messageBox(formatText("No file was specified for loading\n\n\"%s\"", mergeHostPath),
-                      "File not loaded!", MessageIcon::warning, MessageButtons::ok);
+      s.reads().notice(formatText("No file was specified for loading\n\n\"%s\"", mergeHostPath),
+                       "File not loaded!", MessageIcon::warning);
       return false;
     }
     if (auto opened = s.files.open(std::string{mergeHostPath})) window.emplace(std::move(*opened));
     if (!window) {
       // The open document keeps its path and title: it may hold unsaved edits.
-      s.ui.messageBox(
+      s.reads().notice(
           formatText("Could not find the mesh file or file is in use...\n\n\"%s\"", mergeHostPath),
-          "File not loaded!", MessageIcon::warning, MessageButtons::ok);
+          "File not loaded!", MessageIcon::warning);
       return false;
     }
     recentName = std::string{mergeHostPath};
@@ -493,9 +485,9 @@ bool readDocument(Session& session, DocumentRead& read, bool merge, std::string_
   if (info) *info = DocumentReadInfo{reader.recognised, reader.recognised ? reader.v : 0};
   if (done && window->failed()) {
     // Only part of the file could be read: what came of it must not pass for the document.
-    s.ui.messageBox(formatText("%S while attempting to load the following file...\n\n\"%S\"",
-                               systemErrorText(EIO), shownPath),
-                    "File not loaded!", MessageIcon::warning, MessageButtons::ok);
+    s.reads().notice(formatText("%S while attempting to load the following file...\n\n\"%S\"",
+                                systemErrorText(EIO), shownPath),
+                     "File not loaded!", MessageIcon::warning);
     if (!merge) clearDocument(model);
     return false;
   }

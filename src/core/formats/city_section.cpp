@@ -8,9 +8,9 @@
 #include "model/document_read.hpp"
 #include "model/ground_grid.hpp"
 #include "model/model.hpp"
+#include "model/read_report.hpp"
 #include "model/session.hpp"
 #include "model/text_compare.hpp"
-#include "platform/ui.hpp"
 
 namespace tessarim {
 namespace {
@@ -49,8 +49,8 @@ void readCityGridSection(Session& s, DocumentRead& read, TextScanner& in, float 
   document.rtsEnabled = flag != 0;
   early.check("ends early: before its ground-grid cells");
   if (document.modelId == 0) {
-    s.ui.messageBox("This CTY doesn't have a model ID set!", "Skew Matrix Calculation",
-                    MessageIcon::error, MessageButtons::ok);
+    s.reads().notice("This CTY doesn't have a model ID set!", "Skew Matrix Calculation",
+                     MessageIcon::error);
   }
 
   const int n = fileGridSize(v, document.rtsEnabled);
@@ -113,7 +113,7 @@ void readCityGridSection(Session& s, DocumentRead& read, TextScanner& in, float 
 
   if (v > 2.44f) {
     document.streetNodes.modelId = document.modelId;
-    readNodeSection(document.streetNodes, in, v, s.ui, &early);
+    readNodeSection(document.streetNodes, in, v, s.reads(), &early);
   }
 }
 

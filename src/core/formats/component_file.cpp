@@ -14,8 +14,8 @@
 #include "model/document_read.hpp"
 #include "model/model.hpp"
 #include "model/paths.hpp"
+#include "model/read_report.hpp"
 #include "model/session.hpp"
-#include "platform/ui.hpp"
 
 namespace tessarim {
 namespace {
@@ -186,14 +186,16 @@ std::string componentPath(std::string_view asmName) {
 
 ComponentParseResult parseComponents(std::string_view text, std::vector<Connector>& connectors,
                                      std::vector<Component>& components, bool& documentModified,
-                                     Ui& ui, std::string_view path, std::string* endsEarly) {
+                                     ReadReport& report, std::string_view path,
+                                     std::string* endsEarly) {
   FileWindow window{text};
-  return parseComponents(window, connectors, components, documentModified, ui, path, endsEarly);
+  return parseComponents(window, connectors, components, documentModified, report, path, endsEarly);
 }
 
 ComponentParseResult parseComponents(FileWindow& text, std::vector<Connector>& connectors,
                                      std::vector<Component>& components, bool& documentModified,
-                                     Ui& ui, std::string_view path, std::string* endsEarly) {
+                                     ReadReport& report, std::string_view path,
+                                     std::string* endsEarly) {
   connectors.clear();
   components.clear();
   TextScanner in{text};
@@ -206,8 +208,7 @@ ComponentParseResult parseComponents(FileWindow& text, std::vector<Connector>& c
   // A version the file ends inside is no version to refuse: the rest of the file is missing.
   const bool versionCut = versionBegun && early.check("ends early: before its connectors");
   if (w < 1.04f && text.rejection().empty() && !versionCut) {
-    ui.messageBox("Component file version is not supported!", "Error!", MessageIcon::error,
-                  MessageButtons::ok);
+    report.notice("Component file version is not supported!", "Error!", MessageIcon::error);
     return ComponentParseResult::unsupportedVersion;
   }
   std::string failure;
@@ -216,17 +217,17 @@ ComponentParseResult parseComponents(FileWindow& text, std::vector<Connector>& c
   if (failure.empty() && text.rejection().empty() && !versionCut)
     readComponentList(in, w, components, failure, early);
   if (!text.rejection().empty()) {
-    reportRejectedText(ui, text, path);
+    reportRejectedText(report, text, path);
     connectors.clear();
     components.clear();
     return ComponentParseResult::notComponentFile;
   }
   if (failure.empty()) {
-    if (!early.detail().empty()) reportEndedEarly(ui, path, early.detail());
+    if (!early.detail().empty()) reportEndedEarly(report, path, early.detail());
     if (endsEarly) *endsEarly = early.detail();
     return ComponentParseResult::ok;
   }
-  ui.messageBox(failure, "Error!", MessageIcon::error, MessageButtons::ok);
+  report.notice(failure, "Error!", MessageIcon::error);
   connectors.clear();
   components.clear();
   return ComponentParseResult::malformedGuid;
@@ -243,11 +244,11 @@ bool readComponents(Session& session, DocumentRead& read, std::string_view asmNa
   std::string endsEarly;
   const ComponentParseResult result =
       parseComponents(*window, read.document().connectors, read.document().components,
-                      model.status.documentModified, session.ui, path, &endsEarly);
+                      model.status.documentModified, session.reads(), path, &endsEarly);
   if (window->failed()) {
-    session.ui.messageBox(formatText("%S while attempting to load the following file...\n\n\"%S\"",
-                                     systemErrorText(EIO), path),
-                          "File not loaded!", MessageIcon::warning, MessageButtons::ok);
+    session.reads().notice(formatText("%S while attempting to load the following file...\n\n\"%S\"",
+                                      systemErrorText(EIO), path),
+                           "File not loaded!", MessageIcon::warning);
     return false;
   }
   if (!endsEarly.empty()) {

@@ -12,7 +12,7 @@ namespace tessarim {
 struct Session;
 struct Model;
 class DocumentRead;
-class Ui;
+class ReadReport;
 
 inline constexpr float componentFileVersion = 1.06f;
 
@@ -28,16 +28,16 @@ enum class ComponentParseResult {
 };
 
 // Parses the text of a component file into the two lists, which it empties first. Sets
-// documentModified when an older layout was upgraded; every message goes to the user through
-// ui, naming the file as path. A file that ends before its last field is read as far as it goes
-// (ok); what it lacks goes to endsEarly ("ends early: 1 of 2 connectors"), left empty when whole.
+// documentModified when an older layout was upgraded; every notice goes to `report`, naming the
+// file as path. A file that ends before its last field is read as far as it goes (ok); what it
+// lacks goes to endsEarly ("ends early: 1 of 2 connectors"), left empty when whole.
 ComponentParseResult parseComponents(std::string_view text, std::vector<Connector>& connectors,
                                      std::vector<Component>& components, bool& documentModified,
-                                     Ui& ui, std::string_view path = {},
+                                     ReadReport& report, std::string_view path = {},
                                      std::string* endsEarly = nullptr);
 ComponentParseResult parseComponents(FileWindow& text, std::vector<Connector>& connectors,
                                      std::vector<Component>& components, bool& documentModified,
-                                     Ui& ui, std::string_view path,
+                                     ReadReport& report, std::string_view path,
                                      std::string* endsEarly = nullptr);
 
 // Reads the component file of the assembly asmName into the read's lists. A missing file leaves

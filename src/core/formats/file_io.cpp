@@ -11,7 +11,7 @@
 #include "formats/file_replacement.hpp"
 #include "formats/text_writer.hpp"
 #include "model/paths.hpp"
-#include "platform/ui.hpp"
+#include "model/read_report.hpp"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -310,21 +310,21 @@ std::optional<FileTime> MemoryFiles::modificationTime(const std::string& hostPat
   return it->second.time;
 }
 
-void reportRejectedText(Ui& ui, const FileWindow& window, std::string_view path) {
-  ui.messageBox(
+void reportRejectedText(ReadReport& report, const FileWindow& window, std::string_view path) {
+  report.notice(
       formatText("This file cannot be read: it holds %S, which no file of this kind holds...\n\n%S",
                  window.rejection(), path),
-      "Incompatible file!", MessageIcon::warning, MessageButtons::ok);
+      "Incompatible file!", MessageIcon::warning);
 }
 
-void reportEndedEarly(Ui& ui, std::string_view path, std::string_view detail) {
-  ui.messageBox(formatText("This file %S...\n\n%S\n\nOnly what it holds was read.", detail, path),
-                "File cut short!", MessageIcon::warning, MessageButtons::ok);
+void reportEndedEarly(ReadReport& report, std::string_view path, std::string_view detail) {
+  report.notice(formatText("This file %S...\n\n%S\n\nOnly what it holds was read.", detail, path),
+                "File cut short!", MessageIcon::warning);
 }
 
-void reportOutOfMemory(Ui& ui, std::string_view path) {
-  ui.messageBox(formatText("There is not enough memory to open the following file...\n\n%S", path),
-                "File not loaded!", MessageIcon::error, MessageButtons::ok);
+void reportOutOfMemory(ReadReport& report, std::string_view path) {
+  report.notice(formatText("There is not enough memory to open the following file...\n\n%S", path),
+                "File not loaded!", MessageIcon::error);
 }
 
 std::optional<FileTime> fileModificationTime(const std::string& hostPath) {

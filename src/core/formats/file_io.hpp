@@ -11,7 +11,7 @@
 
 namespace tessarim {
 
-class Ui;
+class ReadReport;
 
 // A regular file opened for binary reading, and its size; nothing, with the errno value (or
 // notRegularFileError) in error, when it cannot be opened or is not a regular file. Never waits:
@@ -116,15 +116,15 @@ class MemoryFiles : public FileSource {
   FileTime clock_ = 0;
 };
 
-// Shows why a text file was refused (rejection() of its window): a message box naming the file.
-void reportRejectedText(Ui& ui, const FileWindow& window, std::string_view path);
+// Tells why a text file was refused (rejection() of its window), naming the file.
+void reportRejectedText(ReadReport& report, const FileWindow& window, std::string_view path);
 
-// Shows that a file ended before what its counts promise, or inside a field; detail says what
+// Tells that a file ended before what its counts promise, or inside a field; detail says what
 // is missing ("ends early: 3 of 6 polygons").
-void reportEndedEarly(Ui& ui, std::string_view path, std::string_view detail);
+void reportEndedEarly(ReadReport& report, std::string_view path, std::string_view detail);
 
-// Shows that a file could not be opened for want of memory.
-void reportOutOfMemory(Ui& ui, std::string_view path);
+// Tells that a file could not be opened for want of memory.
+void reportOutOfMemory(ReadReport& report, std::string_view path);
 
 // Modification time, or nothing when the file does not exist.
 std::optional<FileTime> fileModificationTime(const std::string& hostPath);

@@ -8,7 +8,7 @@
 
 #include "formats/text_scanner.hpp"
 #include "formats/text_writer.hpp"
-#include "platform/ui.hpp"
+#include "model/read_report.hpp"
 
 namespace tessarim {
 namespace {
@@ -117,8 +117,8 @@ class PositionIndex {
   std::unordered_map<std::uint64_t, int> map_;
 };
 
-void show(Ui& ui, std::string_view text, std::string_view caption) {
-  ui.messageBox(text, caption, MessageIcon::none, MessageButtons::ok);
+void show(ReadReport& report, std::string_view text, std::string_view caption) {
+  report.notice(text, caption, MessageIcon::none);
 }
 
 int usedLinks(const RtsNode& node) {
@@ -128,7 +128,8 @@ int usedLinks(const RtsNode& node) {
 
 }  // namespace
 
-void readNodeSection(RtsGraph& graph, TextScanner& in, float version, Ui& ui, EarlyEnd* early) {
+void readNodeSection(RtsGraph& graph, TextScanner& in, float version, ReadReport& report,
+                     EarlyEnd* early) {
   clearNodes(graph);
   PositionIndex byPosition;
   EarlyEnd own{in};
@@ -150,7 +151,7 @@ void readNodeSection(RtsGraph& graph, TextScanner& in, float version, Ui& ui, Ea
     if (end.check(k, nodeCount, "street nodes") || record.consumedNothing()) break;
     if (!read) continue;
     if (byPosition.find(line.x, line.y) >= 0) {
-      show(ui, "Trying to add a node at offset that is already in the list", "Duplicate node");
+      show(report, "Trying to add a node at offset that is already in the list", "Duplicate node");
       continue;
     }
     // The index has already ruled out a node at this position, which is all addNode checks.
@@ -179,13 +180,15 @@ void readNodeSection(RtsGraph& graph, TextScanner& in, float version, Ui& ui, Ea
     if (placed) {
       from = byPosition.find(x, y);
       if (from < 0) {
-        show(ui, "Can't find a node we just added, this shouldn't happen", "Could not find node");
+        show(report, "Can't find a node we just added, this shouldn't happen",
+             "Could not find node");
       }
     }
     // A node has room for four links. Entries past the fourth are still read, so that the file
     // stays in step, and connect refuses them; the section goes on rather than ending here.
     if (linkCount > maxRtsLinks) {
-      show(ui, "CTY file contains more neighbours then allowed...", "Neighbour limit exceeded!");
+      show(report, "CTY file contains more neighbours then allowed...",
+           "Neighbour limit exceeded!");
     }
     for (std::int64_t k = 0; k < linkCount; ++k) {
       RecordScan entry{in};
@@ -195,7 +198,7 @@ void readNodeSection(RtsGraph& graph, TextScanner& in, float version, Ui& ui, Ea
       if (!read) continue;
       const int to = byPosition.find(link.x, link.y);
       if (to < 0) {
-        show(ui, "Node referenced neighbour that does not exist...", "Neighbour doesn't exist");
+        show(report, "Node referenced neighbour that does not exist...", "Neighbour doesn't exist");
         return;
       }
       if (from < 0) continue;

@@ -14,7 +14,7 @@ struct Session;
 struct RepositoryFolder;
 struct FileToSave;
 struct ModuleStatus;
-class Ui;
+class ReadReport;
 class DocumentRead;
 
 inline constexpr float wldVersion = 2.32f;
@@ -60,9 +60,9 @@ struct WldParseNotes {
 };
 
 // Parses the text of a WLD file into a reset module and runs the integrity pass; every notice
-// goes to the user through ui, and what else it met to `notes` when given. readWld's work after
+// goes to `report`, and what else it met to `notes` when given. readWld's work after
 // the file is in memory.
-WldParseResult parseWld(std::string_view text, Module& module, Ui& ui,
+WldParseResult parseWld(std::string_view text, Module& module, ReadReport& report,
                         const RepositoryFolder& repository, const WldReadOptions& options,
                         WldParseNotes* notes = nullptr);
 

@@ -9,9 +9,9 @@
 #include "model/document_read.hpp"
 #include "model/model.hpp"
 #include "model/paths.hpp"
+#include "model/read_report.hpp"
 #include "model/session.hpp"
 #include "model/text_compare.hpp"
-#include "platform/ui.hpp"
 
 namespace tessarim {
 namespace {
@@ -210,22 +210,23 @@ namespace {
 
 // Map names that lead out of the repository stay in the module, so that saving keeps them, but
 // are never followed: one notice names them all.
-void noticeMapsOutside(Module& m, Ui& ui, const RepositoryFolder& repository) {
+void noticeMapsOutside(Module& m, ReadReport& report, const RepositoryFolder& repository) {
   std::string outside;
   for (const std::string& name : m.maps) {
     if (!name.empty() && !staysInRepository(repository, name)) outside += name + "\n";
   }
   if (outside.empty()) return;
-  ui.message(
+  report.notice(
       formatText(
           "%S names map files outside the repository folder:\n\n%SThey are kept in the file but "
           "not read.",
           m.filename, outside),
-      "Heads-up!");
+      "Heads-up!", MessageIcon::none);
 }
 
-WldParseResult parse(FileWindow& window, Module& m, Ui& ui, const RepositoryFolder& repository,
-                     const WldReadOptions& options, WldParseNotes& notes) {
+WldParseResult parse(FileWindow& window, Module& m, ReadReport& report,
+                     const RepositoryFolder& repository, const WldReadOptions& options,
+                     WldParseNotes& notes) {
   TextScanner in{window};
   // A whole file of its version reaches the end of its last field: the comma that closes a
   // number written with one, otherwise the line end. A file that ends before (its counts
@@ -238,29 +239,29 @@ WldParseResult parse(FileWindow& window, Module& m, Ui& ui, const RepositoryFold
   const bool versioned = in.scan(" %f ", &v) == 1 && std::isfinite(v);
   if (!versioned || !window.rejection().empty()) {
     if (!window.rejection().empty()) {
-      reportRejectedText(ui, window, m.filename);
+      reportRejectedText(report, window, m.filename);
     } else {
-      ui.messageBox(
+      report.notice(
           formatText("This file does not appear to be a valid WLD file...\n\n%S", m.filename),
-          "Incompatible file!", MessageIcon::warning, MessageButtons::ok);
+          "Incompatible file!", MessageIcon::warning);
     }
     return WldParseResult::notWld;
   }
   m.version = v;
   notes.fileVersion = v;
   if (v > wldVersion) {
-    ui.messageBox(
+    report.notice(
         formatText("This file was last saved using TESSARIM v%.2f...\n\nYou must download a "
                    "TESSARIM v%.2f or higher...",
                    v, v),
-        "Newer file version found!", MessageIcon::error, MessageButtons::ok);
+        "Newer file version found!", MessageIcon::error);
     return WldParseResult::newerVersion;
   }
   if (v < wldVersion && options.interactive) {
-    ui.messageBox(formatText("This file was last saved using TESSARIM v%.2f...\n\nThe file will "
+    report.notice(formatText("This file was last saved using TESSARIM v%.2f...\n\nThe file will "
                              "automatically be updated to v%.2f at this time...",
                              v, wldVersion),
-                  "Older file version found!", MessageIcon::warning, MessageButtons::ok);
+                  "Older file version found!", MessageIcon::warning);
     notes.mended = true;
   }
 
@@ -325,7 +326,8 @@ WldParseResult parse(FileWindow& window, Module& m, Ui& ui, const RepositoryFold
   if (v > 2.3f) readMap(controlfile);
   if (!m.maps[controlfile].empty() && m.maps[detailfile].empty()) {
     m.maps[controlfile].clear();
-    ui.message("Removed a detail control file with no detail file", "Heads-up!");
+    report.notice("Removed a detail control file with no detail file", "Heads-up!",
+                  MessageIcon::none);
     notes.mended = true;
   }
 
@@ -356,42 +358,44 @@ WldParseResult parse(FileWindow& window, Module& m, Ui& ui, const RepositoryFold
   early.check("ends early: in its component fields");
   // Text that no WLD file holds, found anywhere on the way: what was read cannot be trusted.
   if (!window.rejection().empty()) {
-    reportRejectedText(ui, window, m.filename);
+    reportRejectedText(report, window, m.filename);
     return WldParseResult::notWld;
   }
   m.version = wldVersion;
-  noticeMapsOutside(m, ui, repository);
+  noticeMapsOutside(m, report, repository);
 
   if (int dropped = removeInvalidPolygons(m); dropped > 0) {
-    ui.message(formatText("Removed %i polygons that did not have 3 or 4 corners on vertices of the "
-                          "file!",
-                          dropped),
-               "Integrity Check");
+    report.notice(
+        formatText("Removed %i polygons that did not have 3 or 4 corners on vertices of the "
+                   "file!",
+                   dropped),
+        "Integrity Check", MessageIcon::none);
     notes.mended = true;
   }
   if (int removed = removeUnusedVertices(m); removed > 0) {
-    ui.message(formatText("Removed %i unused vertices from the file!", removed), "Integrity Check");
+    report.notice(formatText("Removed %i unused vertices from the file!", removed),
+                  "Integrity Check", MessageIcon::none);
     notes.mended = true;
   }
   if (int removed = removeDuplicateVertices(m); removed > 0) {
-    ui.message(formatText("Removed %i duplicate vertices from the file!", removed),
-               "Integrity Check");
+    report.notice(formatText("Removed %i duplicate vertices from the file!", removed),
+                  "Integrity Check", MessageIcon::none);
     notes.mended = true;
   }
   // Last, after what the pass made of what was read.
-  if (!early.detail().empty()) reportEndedEarly(ui, m.filename, early.detail());
+  if (!early.detail().empty()) reportEndedEarly(report, m.filename, early.detail());
   notes.endsEarly = early.detail();
   return WldParseResult::ok;
 }
 
 }  // namespace
 
-WldParseResult parseWld(std::string_view text, Module& m, Ui& ui,
+WldParseResult parseWld(std::string_view text, Module& m, ReadReport& report,
                         const RepositoryFolder& repository, const WldReadOptions& options,
                         WldParseNotes* notes) {
   FileWindow window{text};
   WldParseNotes met;
-  const WldParseResult result = parse(window, m, ui, repository, options, met);
+  const WldParseResult result = parse(window, m, report, repository, options, met);
   if (notes) *notes = std::move(met);
   return result;
 }
@@ -406,8 +410,8 @@ WldLoad loadWldModule(Session& session, Module& m, ModuleStatus& status,
                       const WldReadOptions& options, float* fileVersion) {
   status = ModuleStatus{};
   if (m.filename.empty()) {
-    session.ui.messageBox(formatText("No file was specified for loading\n\n\"%S\"", m.filename),
-                          "File not loaded!", MessageIcon::warning, MessageButtons::ok);
+    session.reads().notice(formatText("No file was specified for loading\n\n\"%S\"", m.filename),
+                           "File not loaded!", MessageIcon::warning);
     return WldLoad::noFile;
   }
   FileSource& files = session.files;
@@ -415,9 +419,9 @@ WldLoad loadWldModule(Session& session, Module& m, ModuleStatus& status,
   auto time = files.modificationTime(path);
   auto window = time ? files.open(path) : std::nullopt;
   if (!window) {
-    session.ui.messageBox(
+    session.reads().notice(
         formatText("Could not find the WLD file or the file is in use...\n\n%S", path),
-        "File not loaded!", MessageIcon::warning, MessageButtons::ok);
+        "File not loaded!", MessageIcon::warning);
     m.filename.clear();
     return WldLoad::noFile;
   }
@@ -426,14 +430,15 @@ WldLoad loadWldModule(Session& session, Module& m, ModuleStatus& status,
 
   WldParseNotes notes;
   if (fileVersion) notes.fileVersion = *fileVersion;  // kept when the file gives none
-  const WldParseResult result = parse(*window, m, session.ui, session.repository, options, notes);
+  const WldParseResult result =
+      parse(*window, m, session.reads(), session.repository, options, notes);
   if (fileVersion) *fileVersion = notes.fileVersion;
   status.modified = notes.mended;
   status.centroid = notes.centre;
   if (window->failed()) {
-    session.ui.messageBox(
+    session.reads().notice(
         formatText("Could not find the WLD file or the file is in use...\n\n%S", path),
-        "File not loaded!", MessageIcon::warning, MessageButtons::ok);
+        "File not loaded!", MessageIcon::warning);
     m = Module{};
     status = ModuleStatus{};
     return WldLoad::noFile;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/paths.hpp"
+#include "model/read_report.hpp"
 
 namespace tessarim {
 
@@ -38,8 +39,12 @@ struct Session {
   Session over(Model& other) const {
     Session s{other, repository, ui, store, clock, files};
     s.lostContent = lostContent;
+    s.listener = listener;
     return s;
   }
+
+  // Where readers tell what they met: the user, unless someone listens in their place.
+  ReadReport& reads() { return listener ? *listener : shown; }
 
   Model& model;
   RepositoryFolder& repository;
@@ -49,6 +54,8 @@ struct Session {
   FileSource& files;  // where readers find the files a document names
   LostContent lostContent = LostContent::ask;
   WriteLog writes;
+  ReadReport* listener = nullptr;
+  ShownReadReport shown{ui};
 };
 
 }  // namespace tessarim
