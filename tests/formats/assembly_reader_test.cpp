@@ -466,6 +466,33 @@ TEST(ReadAssembly, AListenerHearsTheNoticesAndAnswersTheQuestionsInsteadOfTheUse
   EXPECT_TRUE(repo.ui.openCalls.empty());
 }
 
+// The text is read whole before any mesh it names: a file refused for what it holds further on
+// asks nothing about a missing mesh of an earlier entry.
+TEST(ReadAssembly, AFileRefusedForWhatItHoldsAsksNothingAboutItsMeshes) {
+  const std::string missingEntry =
+      std::string{"ASM\n2.510000 ,\n2 ,\nold\\hull.wld\n 1 ,\n"} + guidA +
+      "0 ,0 ,0 ,0 ,0 ,0 ,0 ,-1 ,0 ,1 ,1 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,\n";
+  struct Case {
+    std::string rest;
+    std::string caption;
+  };
+  for (const Case& c :
+       {Case{"meshes\\hull.wld\n 1 ,\n0123ABCD-1A2B-3C4D-ZZ ,\n", "Error!"},
+        Case{"meshes\\hull.wld\n 0 ,\n" + std::string(300, '\0'), "Incompatible file!"}}) {
+    TempRepo repo;
+    repo.write("a.asm", missingEntry + c.rest);
+    KeptReadReport listener;
+    repo.session.listener = &listener;
+    testing::arranged(repo.model).kind = DocumentKind::asmfile;
+    testing::arranged(repo.model).documentPath = "a.asm";
+    EXPECT_FALSE(testing::readAssemblyInPlace(repo.session));
+    EXPECT_TRUE(listener.missing.empty());
+    ASSERT_EQ(listener.notices.size(), 1u);
+    EXPECT_EQ(listener.notices[0].caption, c.caption);
+    EXPECT_EQ(repo.model.document().wldfiles, 0);
+  }
+}
+
 TEST(MergeAssembly, AddsInstancesInGroup1000AndKeepsTheOpenDocument) {
   Opened doc{std::string{"ASM\n2.510000 ,\n1 ,\nmeshes\\hull.wld\n 1 ,\n"} + guidA +
              "0 ,0 ,0 ,0 ,0 ,0 ,3 ,-1 ,0 ,1 ,1 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,0 ,\n"

@@ -29,6 +29,12 @@ namespace {
 constexpr std::size_t nameLineBuffer = 261;  // a name line holds at most 260 characters
 constexpr int groupOfMergedInstances = 1000;
 
+// A mesh entry as the file gives it: the mesh's stored name and its instances.
+struct Entry {
+  std::string name;
+  std::vector<Instance> instances;
+};
+
 // One assembly or city file being read into a model of its own.
 struct Reader {
   Session& s;  // over the read's model
@@ -48,6 +54,7 @@ struct Reader {
   bool mergingIntoCity = false;  // the ground grid is out of the table while entries are added
   float v = 0;
   bool modified = false;  // becomes documentModified
+  std::vector<Entry> entriesRead;
 
   Reader(Session& session, DocumentRead& target, FileWindow& text, bool merging, std::string shown)
       : s(session),
@@ -67,15 +74,22 @@ struct Reader {
     return false;
   }
 
+  // The text of the file: the header, each entry's mesh name and instances, the lights, and the
+  // trailer or city section. False when the document is refused.
+  bool parse();
+  // The document from what was parsed: the meshes the entries name are read (a missing one may
+  // be replaced), the table is settled, and the scheme and component file are read.
+  bool build();
+
   bool readHeader();
   bool readEntries(int count);
   bool readEntry(int entry, int entries);
+  bool buildEntry(Entry& entry);
   void readLights();
   void readAssemblyTrailer();
   bool readSchemeAndComponents();
   void readCitySection();
   void reportEarlyEnd();
-  bool run();
 };
 
 bool Reader::readHeader() {
@@ -131,9 +145,9 @@ bool Reader::readEntries(int count) {
   for (int entry = 0; entry < count; ++entry) {
     const std::uint64_t before = in.remaining();
     if (!readEntry(entry, count)) return false;
-    if (!early.detail().empty()) break;      // the file ends here
-    if (in.remaining() == before) break;     // nothing left to read: the rest would repeat this
-    if (!window.rejection().empty()) break;  // the file is refused: no more questions about it
+    if (!early.detail().empty()) break;   // the file ends here
+    if (in.remaining() == before) break;  // nothing left to read: the rest would repeat this
+    if (!window.rejection().empty()) break;
   }
   return true;
 }
@@ -150,6 +164,44 @@ bool Reader::readEntry(int entry, int entries) {
   if (v < 2.0f) name += ".WLD";
   makeRelative(s.repository, name);
 
+  std::int32_t count = 0;
+  in.scan(" %d ,", &count);
+  // An entry whose instance count is cut short is not kept: its mesh is not looked for.
+  if (early.check(entry, entries, "mesh entries")) return true;
+  Entry& parsed = entriesRead.emplace_back();
+  parsed.name = std::move(name);
+  std::vector<Instance>& instances = parsed.instances;
+  // Room for what the count claims, as far as the rest of the file can hold it; past a few
+  // thousand the list grows as instances are really read.
+  instances.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
+      {static_cast<std::uint64_t>(std::max(count, 0)), in.remaining() / 8 + 1, 4096})));
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint64_t before = in.remaining();
+    Instance instance;
+    bool guidRead = true, cleaned = false;
+    if (city)
+      readCityInstance(in, v, instance, cleaned);
+    else
+      guidRead = readAssemblyInstance(in, v, instance, cleaned);
+    // An instance the file ends inside is not kept, and a GUID cut short is not a malformed one.
+    if (in.ranOut()) {
+      early.check(i, count, formatText("instances of %S", parsed.name));
+      break;
+    }
+    modified = modified || cleaned;
+    if (!guidRead) {
+      s.reads().notice(formatText("Invalid GUID for instance %i: %S", i, parsed.name), "Error!",
+                       MessageIcon::error);
+      return false;
+    }
+    if (in.remaining() == before) break;
+    instances.push_back(instance);
+  }
+  return true;
+}
+
+bool Reader::buildEntry(Entry& entry) {
+  const std::string& name = entry.name;
   Module working;
   ModuleStatus workingStatus;
   working.filename = name;
@@ -195,36 +247,7 @@ bool Reader::readEntry(int entry, int entries) {
     }
   }
 
-  std::int32_t count = 0;
-  in.scan(" %d ,", &count);
-  if (early.check(entry, entries, "mesh entries")) return true;
-  std::vector<Instance> instances;
-  // Room for what the count claims, as far as the rest of the file can hold it; past a few
-  // thousand the list grows as instances are really read.
-  instances.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
-      {static_cast<std::uint64_t>(std::max(count, 0)), in.remaining() / 8 + 1, 4096})));
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::uint64_t before = in.remaining();
-    Instance instance;
-    bool guidRead = true, cleaned = false;
-    if (city)
-      readCityInstance(in, v, instance, cleaned);
-    else
-      guidRead = readAssemblyInstance(in, v, instance, cleaned);
-    // An instance the file ends inside is not kept, and a GUID cut short is not a malformed one.
-    if (in.ranOut()) {
-      early.check(i, count, formatText("instances of %S", name));
-      break;
-    }
-    modified = modified || cleaned;
-    if (!guidRead) {
-      s.reads().notice(formatText("Invalid GUID for instance %i: %S", i, working.filename),
-                       "Error!", MessageIcon::error);
-      return false;
-    }
-    if (in.remaining() == before) break;
-    instances.push_back(instance);
-  }
+  std::vector<Instance>& instances = entry.instances;
   // An entry without instances disappears, also when its count promised some the file lacks:
   // saved with none, it would vanish only at the next reading.
   if (instances.empty()) drop = true;
@@ -345,13 +368,8 @@ void Reader::readCitySection() {
   in.scan("%99s\n", &word);
   // A city ends with the section; only another word in its place says it has none.
   early.check("ends early: before its RTS section");
-  if (equalIgnoringCase(word, "RTS")) {
-    readCityGridSection(s, read, in, v, modified, early);
-  } else {
-    // Without the section the city still needs its ground grid: it is always the last module,
-    // and the writer leaves the last module out of the file.
-    addGroundGrid(read);
-  }
+  // Without the section the city keeps an empty ground grid.
+  if (equalIgnoringCase(word, "RTS")) readCityGridSection(s, read, in, v, modified, early);
 }
 
 void Reader::reportEarlyEnd() {
@@ -361,7 +379,7 @@ void Reader::reportEarlyEnd() {
   if (!merge) noteReadShort(model, doc.documentPath, early.detail());
 }
 
-bool Reader::run() {
+bool Reader::parse() {
   if (!readHeader()) return refuse();
   std::int16_t count = 0;
   in.scan(" %hd ,", &count);
@@ -374,7 +392,24 @@ bool Reader::run() {
         "Error!", MessageIcon::error);
     return refuse();
   }
+  if (!readEntries(count)) return refuse();
+  if (window.rejection().empty()) readLights();
+  if (!merge && window.rejection().empty()) {
+    if (city)
+      readCitySection();
+    else
+      readAssemblyTrailer();
+  }
+  // Text that no such file holds, found anywhere: nothing of it is trusted, and no mesh it names
+  // is looked for.
+  if (!window.rejection().empty()) {
+    reportRejectedText(s.reads(), window, merge ? shownName : doc.documentPath);
+    return refuse();
+  }
+  return true;
+}
 
+bool Reader::build() {
   // A city's ground grid stays the last module while others are merged in.
   Module grid;
   ModuleStatus gridStatus;
@@ -383,41 +418,23 @@ bool Reader::run() {
     grid = std::move(doc.module[--doc.wldfiles]);
     gridStatus = model.status.module[doc.wldfiles];
   }
-  const auto putGridBack = [&] {
-    if (!mergingIntoCity) return;
-    model.status.module[doc.wldfiles] = gridStatus;
-    doc.module[doc.wldfiles++] = std::move(grid);
-  };
   if (!merge) {
     for (int i = 0; i < doc.wldfiles; ++i) resetModule(doc, model.status, i);
     doc.wldfiles = 0;
   }
-  if (!readEntries(count)) {
-    putGridBack();
-    return refuse();
+  for (Entry& entry : entriesRead) {
+    if (!buildEntry(entry)) return refuse();
   }
-  putGridBack();
-  if (!window.rejection().empty()) {
-    reportRejectedText(s.reads(), window, merge ? shownName : doc.documentPath);
-    return refuse();
+  if (mergingIntoCity) {
+    model.status.module[doc.wldfiles] = gridStatus;
+    doc.module[doc.wldfiles++] = std::move(grid);
   }
 
   if (mergeDuplicateModules(s, read) > 0) modified = true;
   if (removeCollocatedInstances(s, read) > 0) modified = true;
-  readLights();
-
-  if (!merge) {
-    if (city)
-      readCitySection();
-    else
-      readAssemblyTrailer();
-  } else if (mergingIntoCity) {
-    buildGroundGrid(model, doc.module[doc.wldfiles - 1], doc.wldfiles - 1);
-  }
-  if (!window.rejection().empty()) {
-    reportRejectedText(s.reads(), window, merge ? shownName : doc.documentPath);
-    return refuse();
-  }
+  // The ground grid is always a city's last module, and the writer leaves it out of the file.
+  if (city) addGroundGrid(read);
+  if (mergingIntoCity) buildGroundGrid(model, doc.module[doc.wldfiles - 1], doc.wldfiles - 1);
   reportEarlyEnd();
   if (!merge && !city && !readSchemeAndComponents()) return refuse();
   if (modified || merge) model.status.documentModified = true;
@@ -480,18 +497,20 @@ bool readDocument(Session& session, DocumentRead& read, bool merge, std::string_
     shownPath = recentName;
   }
 
+  // The file's text first, then the meshes it names: a file refused for what it holds asks
+  // nothing about its meshes.
   Reader reader{s, read, *window, merge, recentName};
-  const bool done = reader.run();
+  const bool parsed = reader.parse();
   if (info) *info = DocumentReadInfo{reader.recognised, reader.recognised ? reader.v : 0};
-  if (done && window->failed()) {
+  if (!parsed) return false;
+  if (window->failed()) {
     // Only part of the file could be read: what came of it must not pass for the document.
     s.reads().notice(formatText("%S while attempting to load the following file...\n\n\"%S\"",
                                 systemErrorText(EIO), shownPath),
                      "File not loaded!", MessageIcon::warning);
-    if (!merge) clearDocument(model);
-    return false;
+    return reader.refuse();
   }
-  return done;
+  return reader.build();
 }
 
 }  // namespace

@@ -92,8 +92,6 @@ void readCityGridSection(Session& s, DocumentRead& read, TextScanner& in, float 
     early.check("ends early: after its ground-grid cells");
   }
 
-  addGroundGrid(read);
-
   for (auto& name : document.buildingNames) name.clear();
   if (v > 2.27f) {
     std::int32_t count = 0;

@@ -13,8 +13,9 @@ class TextWriter;
 class EarlyEnd;
 
 // The rest of a city file after its "RTS" word, for file version v: street-network flag and
-// model ID, ground grid, building names, street nodes. Builds the ground-grid module as the
-// next module. Where the file ends early, `early` says what is missing.
+// model ID, ground grid, building names, street nodes. The ground-grid module is built from the
+// cells by addGroundGrid once the other modules are in the table. Where the file ends early,
+// `early` says what is missing.
 void readCityGridSection(Session& session, DocumentRead& read, TextScanner& in, float v,
                          bool& modified, EarlyEnd& early);
 
