@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "commit_dialog.hpp"
 #include "modifiers_dialog.hpp"
 
 namespace tessarim {
@@ -171,6 +172,13 @@ std::optional<std::uint32_t> QtUi::chooseColour(std::uint32_t initial,
   for (int i = 0; i < 16; ++i) customColours[i] = fromQt(QColorDialog::customColor(i));
   if (!accepted) return std::nullopt;
   return fromQt(dialog.selectedColor());
+}
+
+std::optional<std::string> QtUi::commitDialog() {
+  const KeysBackTo keys(parent_);
+  CommitDialog dialog(parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.description();
 }
 
 void QtUi::modifiersDialog(ModifierValues& values,

@@ -24,6 +24,7 @@ class QtUi : public Ui {
                                             std::array<std::uint32_t, 16>& customColours) override;
   void modifiersDialog(ModifierValues& values,
                        const std::function<void(const ModifierValues&)>& accepted) override;
+  std::optional<std::string> commitDialog() override;
 
  private:
   QWidget* parent_ = nullptr;

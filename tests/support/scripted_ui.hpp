@@ -86,6 +86,15 @@ class ScriptedUi : public Ui {
     }
   }
   std::vector<ModifierValues> modifiersOpenings;
+
+  // The Commit dialog answers the next scripted description; none scripted: cancel.
+  std::optional<std::string> commitDialog() override {
+    ++commitOpenings;
+    if (commitResults.empty()) return std::nullopt;
+    return next(commitResults);
+  }
+  int commitOpenings = 0;
+  std::deque<std::optional<std::string>> commitResults;
   std::deque<ModifiersPress> modifiersPresses;
 
   struct ColourCall {

@@ -7,7 +7,20 @@ struct Command;
 struct MenuContext;
 
 // REPOSITORY: git through the repository script. Each item's handler sits beside the rules that
-// enable it and show its check mark.
+// enable it and show its check mark. A command that fails shows why and returns to the editor:
+// nothing here ends the program, since the open document may hold unsaved edits.
 bool documentInRepository(const MenuContext& context, const Command& command);
+
+bool revertAll(Editor& editor, const Command& command);
+bool commitLocalChanges(Editor& editor, const Command& command);
+bool stageLocalChanges(Editor& editor, const Command& command);
+bool viewRemoteCommits(Editor& editor, const Command& command);
+bool pullRemoteCommits(Editor& editor, const Command& command);
+bool viewLocalCommits(Editor& editor, const Command& command);
+bool pushLocalCommits(Editor& editor, const Command& command);
+bool showHistory(Editor& editor, const Command& command);
+bool showDifferences(Editor& editor, const Command& command);
+bool annotateChanges(Editor& editor, const Command& command);
+bool compressDatabase(Editor& editor, const Command& command);
 
 }  // namespace tessarim

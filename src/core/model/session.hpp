@@ -14,6 +14,8 @@ class SettingsStore;
 class Clock;
 class FileSource;
 FileSource& systemFiles();
+class ProcessRunner;
+ProcessRunner& systemProcesses();
 
 // The files a session wrote and those it failed to write, in order, by the names the user was
 // shown: a batch run reports them, and tells a command that failed from one that did its work.
@@ -32,12 +34,12 @@ enum class LostContent {
 // the seams to the user and the platform.
 struct Session {
   Session(Model& m, RepositoryFolder& r, Ui& u, SettingsStore& s, Clock& c,
-          FileSource& f = systemFiles())
-      : model(m), repository(r), ui(u), store(s), clock(c), files(f) {}
+          FileSource& f = systemFiles(), ProcessRunner& p = systemProcesses())
+      : model(m), repository(r), ui(u), store(s), clock(c), files(f), processes(p) {}
 
   // The same seams over another model: a document is read into a model of its own.
   Session over(Model& other) const {
-    Session s{other, repository, ui, store, clock, files};
+    Session s{other, repository, ui, store, clock, files, processes};
     s.lostContent = lostContent;
     s.listener = listener;
     return s;
@@ -51,7 +53,8 @@ struct Session {
   Ui& ui;
   SettingsStore& store;
   Clock& clock;
-  FileSource& files;  // where readers find the files a document names
+  FileSource& files;         // where readers find the files a document names
+  ProcessRunner& processes;  // where the repository script runs
   LostContent lostContent = LostContent::ask;
   WriteLog writes;
   ReadReport* listener = nullptr;

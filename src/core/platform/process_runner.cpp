@@ -10,6 +10,11 @@
 
 namespace tessarim {
 
+ProcessRunner& systemProcesses() {
+  static SystemProcessRunner runner;
+  return runner;
+}
+
 #if defined(__unix__) || defined(__APPLE__)
 
 namespace {

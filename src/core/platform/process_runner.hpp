@@ -29,4 +29,6 @@ class SystemProcessRunner : public ProcessRunner {
                      const std::string& workingDirectory) override;
 };
 
+ProcessRunner& systemProcesses();
+
 }  // namespace tessarim

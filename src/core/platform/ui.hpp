@@ -55,6 +55,11 @@ class Ui {
     (void)accepted;
   }
 
+  // The "Commit" dialog: the description the user typed, at most 1023 characters, or "Manual
+  // Commit" when the box was left empty; nothing when cancelled. A front end without dialogs
+  // cancels.
+  virtual std::optional<std::string> commitDialog() { return std::nullopt; }
+
   MessageAnswer message(std::string_view text, std::string_view caption,
                         MessageIcon icon = MessageIcon::none) {
     return messageBox(text, caption, icon, MessageButtons::ok);
