@@ -11,31 +11,14 @@
 #include <functional>
 #include <optional>
 
+#include "modal_dialogs.hpp"
 #include "qt_ui.hpp"
 
 namespace tessarim {
 namespace {
 
-// Runs `act` on the next modal widget once it is shown.
-void whenModal(std::function<void(QWidget*)> act) {
-  auto* poll = new QTimer;
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll, act] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      poll->stop();
-      poll->deleteLater();
-      act(modal);
-    }
-  });
-  poll->start();
-}
-
-QPushButton* button(QWidget* dialog, const QString& text) {
-  for (auto* b : dialog->findChildren<QPushButton*>()) {
-    if (b->text() == text) return b;
-  }
-  return nullptr;
-}
+using testing::button;
+using testing::whenModal;
 
 // The user types into the box that has the focus, Enter starting a new line, and commits.
 TEST(CommitDialog, TypedLinesAreTheDescriptionAndAnEmptyBoxIsAManualCommit) {

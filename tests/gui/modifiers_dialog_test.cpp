@@ -15,32 +15,14 @@
 #include <vector>
 
 #include "commands/modifiers_commands.hpp"
+#include "modal_dialogs.hpp"
 #include "qt_ui.hpp"
 
 namespace tessarim {
 namespace {
 
-// Runs `act` on the next modal widget once it is shown; a modal `skip` is passed over.
-void whenModal(std::function<void(QWidget*)> act, QWidget* skip = nullptr) {
-  auto* poll = new QTimer;
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll, act, skip] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != skip) {
-      poll->stop();
-      poll->deleteLater();
-      act(modal);
-    }
-  });
-  poll->start();
-}
-
-QPushButton* button(QWidget* dialog, const QString& text) {
-  for (auto* b : dialog->findChildren<QPushButton*>()) {
-    if (b->text() == text) return b;
-  }
-  return nullptr;
-}
+using testing::button;
+using testing::whenModal;
 
 QCheckBox* box(QWidget* dialog, const QString& text) {
   for (auto* b : dialog->findChildren<QCheckBox*>()) {

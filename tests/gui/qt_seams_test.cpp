@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "modal_dialogs.hpp"
 #include "qt_settings_store.hpp"
 #include "qt_ui.hpp"
 #include "support/temp_repo.hpp"
@@ -19,19 +20,7 @@
 namespace tessarim {
 namespace {
 
-// Runs `act` on the next modal widget once it is shown.
-void whenModal(std::function<void(QWidget*)> act) {
-  auto* poll = new QTimer;
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll, act] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      poll->stop();
-      poll->deleteLater();
-      act(modal);
-    }
-  });
-  poll->start();
-}
+using testing::whenModal;
 
 TEST(QtUi, MessageBoxShowsTheExactTextCaptionIconAndButtons) {
   QtUi ui;

@@ -58,6 +58,19 @@ void showOrSay(Editor& editor, const VaultResult& r, std::string_view caption,
        MessageIcon::information);
 }
 
+// What is waiting to come in or go out: nothing (level 1, or no text whatever the level) has its
+// own message; otherwise the list.
+void showWaiting(Editor& editor, const VaultResult& r, std::string_view caption,
+                 std::string_view nothing, MessageIcon nothingIcon) {
+  if (r.level == 1 || r.output.empty()) {
+    tell(editor, nothing, caption, nothingIcon);
+  } else if (r.level != 0) {
+    unexpected(editor, caption, r.level);
+  } else {
+    tell(editor, r.output, caption, MessageIcon::information);
+  }
+}
+
 // The file the history, difference and annotation commands are about: the current module's,
 // else the open document's; as git names it, relative to the repository folder.
 std::optional<std::string> currentFile(const Editor& editor) {
@@ -196,14 +209,9 @@ bool commitLocalChanges(Editor& editor, const Command&) {
 
 bool viewRemoteCommits(Editor& editor, const Command&) {
   constexpr std::string_view caption = "View Remote Changes";
-  auto r = runStep(editor, caption, "incoming --bundle", "fetch");
-  if (!r) return true;
-  if (r->level == 1 || r->output.empty()) {
-    tell(editor, "No changes waiting to be pulled down", caption, MessageIcon::information);
-  } else if (r->level != 0) {
-    unexpected(editor, caption, r->level);
-  } else {
-    tell(editor, r->output, caption, MessageIcon::information);
+  if (auto r = runStep(editor, caption, "incoming --bundle", "fetch")) {
+    showWaiting(editor, *r, caption, "No changes waiting to be pulled down",
+                MessageIcon::information);
   }
   return true;
 }
@@ -226,14 +234,10 @@ bool pullRemoteCommits(Editor& editor, const Command&) {
 
 bool viewLocalCommits(Editor& editor, const Command&) {
   constexpr std::string_view caption = "View Outgoing Changes";
-  auto r = runStep(editor, caption, "outgoing", "log", {"@{upstream}..HEAD", "--name-status"});
-  if (!r) return true;
-  if (r->level == 1 || r->output.empty()) {
-    tell(editor, "No commited changes waiting to be sent", caption, MessageIcon::warning);
-  } else if (r->level != 0) {
-    unexpected(editor, caption, r->level);
-  } else {
-    tell(editor, r->output, caption, MessageIcon::information);
+  if (auto r =
+          runStep(editor, caption, "outgoing", "log", {"@{upstream}..HEAD", "--name-status"})) {
+    showWaiting(editor, *r, caption, "No commited changes waiting to be sent",
+                MessageIcon::warning);
   }
   return true;
 }
