@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "commands/repository_commands.hpp"
 #include "editor/editor.hpp"
 #include "editor/lifecycle.hpp"
 #include "main_window.hpp"
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
   tessarim::RepositoryFolder repository;  // set by startEditor from the user's settings
   tessarim::Editor editor{tessarim::Session{*model, repository, ui, store, clock}};
   const std::string document = arguments.size() > 1 ? arguments[1].toStdString() : std::string{};
-  if (!tessarim::startEditor(editor, document)) return 0;
+  if (!tessarim::startEditor(editor, document) || !tessarim::vaultInitialize(editor)) return 0;
 
   tessarim::MainWindow window(editor);
   ui.setParent(&window);

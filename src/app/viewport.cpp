@@ -205,6 +205,7 @@ void ViewportWidget::drawStatus() {
                                .toStdString();
   inputs.deviceStatistics = "OpenGL 3.3 core, vertical sync on";
   inputs.residentBytes = residentBytes_;
+  inputs.branchLine = editor_.currentBranchLine;
   inputs.width = width();
   inputs.height = height();
   const std::vector<StatusLine> lines =

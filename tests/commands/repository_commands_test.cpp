@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <vector>
 
@@ -198,6 +199,66 @@ TEST_F(RepositoryCommands, RevertAllAsksThenPutsTheLastCommitBack) {
   EXPECT_TRUE(fs::exists(temp / "vaultbatch.sh"));
 }
 
+TEST_F(RepositoryCommands, StartUpFindsTheBranchOfTheWorkingCopy) {
+  EXPECT_TRUE(vaultInitialize(editor));
+  EXPECT_EQ(editor.currentBranchLine, "* master");
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(testing::filesIn(temp), std::set<std::string>{"vaultbatch.sh"});
+}
+
+struct StartUpCase {
+  std::string output;  // what the script says
+  int level;
+  std::string text;  // the message; empty: start-up goes on
+  MessageIcon icon;
+};
+
+// Each answer of the branch listing, from a script that gives it.
+TEST_F(RepositoryCommands, StartUpEndsWithTheMessageOfEachFailure) {
+  const std::string folder = repository.host;
+  for (const StartUpCase& c : {
+           StartUpCase{"  old\n* feature/harbour\n  master", 0, "", MessageIcon::none},
+           StartUpCase{"  master", 0, "Repository branch: ", MessageIcon::warning},
+           StartUpCase{"", 3, "abort: git.exe not found, check vaultbatch.bat!",
+                       MessageIcon::information},
+           StartUpCase{"", 9009, "abort: git.exe not found, check vaultbatch.bat!",
+                       MessageIcon::information},
+           StartUpCase{"", -1, "abort: no repository found in '" + folder + "' (.git not found)!",
+                       MessageIcon::information},
+           StartUpCase{"", 5, "Exit code: 5", MessageIcon::information},
+       }) {
+    {
+      std::ofstream script(temp / "vaultbatch.sh");
+      script << "printf '" << c.output << "\\n' > \"$3/$1.tmp\"\necho " << c.level
+             << " > \"$3/$1.lev\"\n";
+    }
+    ui.boxes.clear();
+    editor.currentBranchLine = "stale";
+    const bool started = vaultInitialize(editor);
+    EXPECT_EQ(started, c.text.empty()) << c.level;
+    if (c.text.empty()) {
+      EXPECT_EQ(editor.currentBranchLine, "* feature/harbour");
+      EXPECT_TRUE(ui.boxes.empty());
+      continue;
+    }
+    const Shown shown = only();
+    EXPECT_EQ(shown.caption, "VaultInitialize");
+    EXPECT_EQ(shown.text, c.text);
+    EXPECT_EQ(shown.icon, c.icon);
+  }
+
+  fs::remove(temp / "vaultbatch.sh");
+  ui.boxes.clear();
+  EXPECT_FALSE(vaultInitialize(editor));
+  EXPECT_EQ(only().text, "Could not spawn Vault process: BATCH (Undo)\n\nError code: 2");
+
+  editor.user.tempPath.clear();
+  ui.boxes.clear();
+  EXPECT_FALSE(vaultInitialize(editor));
+  EXPECT_EQ(only().text, "Could not find TempPath registry entry value!");
+  EXPECT_EQ(only().caption, "Tessarim");
+}
+
 // A runner that starts nothing, as when the shell cannot be found.
 class RefusingRunner : public ProcessRunner {
  public:
@@ -211,13 +272,23 @@ class RefusingRunner : public ProcessRunner {
 // A failure is told and the editor goes on with the document and its edits as they were.
 TEST_F(RepositoryCommands, FailuresAreToldAndTheEditorGoesOn) {
   testing::arranged(model).module[0].instances[0].location = {9, 9, 9};
-  fs::remove(temp / "vaultbatch.sh");  // the shell starts, but no script answers
+  {
+    std::ofstream silent(temp / "vaultbatch.sh");  // runs, but leaves no result files
+    silent << "exit 0\n";
+  }
   issueCommand(editor, cmd::viewRemoteCommits);
   Shown shown = only();
   EXPECT_EQ(shown.caption, "VaultParseResult");
   EXPECT_TRUE(shown.text.starts_with(
       "Error No such file or directory\n opening result file:  " + temp.string() + "/"))
       << shown.text;
+
+  fs::remove(temp / "vaultbatch.sh");  // the program to start is missing
+  ui.boxes.clear();
+  issueCommand(editor, cmd::viewRemoteCommits);
+  shown = only();
+  EXPECT_EQ(shown.caption, "View Remote Changes");
+  EXPECT_EQ(shown.text, "Could not spawn Vault process: incoming --bundle\n\n2");
 
   RefusingRunner refusing;
   Editor refused{Session{model, repository, ui, store, clock, systemFiles(), refusing}};

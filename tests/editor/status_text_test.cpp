@@ -73,6 +73,19 @@ TEST_F(Status, AnInstanceCurrentWithoutAPolygon) {
                      }));
 }
 
+TEST_F(Status, TheRepositoryBranchFollowsTheMemoryLineInCyan) {
+  inputs.branchLine = "* feature/harbour";
+  const std::vector<StatusLine> shown = status();
+  const auto memory = std::find_if(shown.begin(), shown.end(), [](const StatusLine& l) {
+    return l.text.starts_with("Memory in use");
+  });
+  ASSERT_NE(memory, shown.end());
+  ASSERT_NE(memory + 1, shown.end());
+  EXPECT_EQ(memory[1].text, "* feature/harbour");
+  EXPECT_EQ(memory[1].colour, statusCyan);
+  EXPECT_EQ(memory[1].y, memory[0].y + 20);
+}
+
 TEST_F(Status, ATrianglePrintsThreeCornerBlocksAndThreeEdgeDirections) {
   model.selection.currentModule = 0;
   model.selection.currentInstance = 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,6 +95,43 @@ class ScriptedUi : public Ui {
     return next(commitResults);
   }
   int commitOpenings = 0;
+
+  // The path picker records each request and answers the next scripted paths; none: cancel.
+  std::vector<std::string> selectPaths(const PathRequest& request) override {
+    pathRequests.push_back(request);
+    return pathResults.empty() ? std::vector<std::string>{} : next(pathResults);
+  }
+  std::vector<PathRequest> pathRequests;
+  std::deque<std::vector<std::string>> pathResults;
+
+  // The "Rename Folder" dialog answers the next scripted name; none scripted: cancel.
+  std::optional<std::string> renameFolderDialog() override {
+    ++renameFolderOpenings;
+    return renameFolderResults.empty() ? std::nullopt : next(renameFolderResults);
+  }
+  int renameFolderOpenings = 0;
+  std::deque<std::optional<std::string>> renameFolderResults;
+
+  // The trash is `trashFolder` when set: what is moved there keeps its name. Unset: refused.
+  int moveToTrash(const std::string& hostPath) override {
+    trashed.push_back(hostPath);
+    if (trashFolder.empty()) return Ui::moveToTrash(hostPath);
+    std::error_code error;
+    std::filesystem::rename(hostPath,
+                            std::filesystem::path{trashFolder} /
+                                std::filesystem::path{hostPath}.filename(),
+                            error);
+    return error.value();
+  }
+  std::string trashFolder;
+  std::vector<std::string> trashed;
+
+  // Work runs at once; the captions shown while it runs are kept.
+  void whileWaiting(std::string_view caption, const std::function<void()>& work) override {
+    waitCaptions.emplace_back(caption);
+    work();
+  }
+  std::vector<std::string> waitCaptions;
   std::deque<std::optional<std::string>> commitResults;
   std::deque<ModifiersPress> modifiersPresses;
 

@@ -1,13 +1,16 @@
 #include "commands/repository_commands.hpp"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "commands/command_table.hpp"
 #include "commands/menu_context.hpp"
+#include "commands/repository_steps.hpp"
 #include "editor/editor.hpp"
 #include "editor/lifecycle.hpp"
 #include "formats/text_writer.hpp"
@@ -19,37 +22,6 @@
 
 namespace tessarim {
 namespace {
-
-void tell(Editor& editor, std::string_view text, std::string_view caption, MessageIcon icon) {
-  editor.session.ui.messageBox(text, caption, icon, MessageButtons::ok);
-}
-
-// A level the command does not expect: said, and the command ends there.
-void unexpected(Editor& editor, std::string_view caption, int level, std::string_view hint = {}) {
-  std::string text = formatText("Exit code: %i", level);
-  if (!hint.empty()) text += " " + std::string{hint};
-  tell(editor, text, caption, MessageIcon::error);
-}
-
-// One run of the repository script in the repository folder. A script that could not be
-// started, or whose result cannot be read, is told with the command's caption; nothing then.
-std::optional<VaultResult> runStep(Editor& editor, std::string_view caption,
-                                   std::string_view spawnLabel, std::string_view command,
-                                   const std::vector<std::string>& arguments = {}) {
-  Session& s = editor.session;
-  const VaultRun run =
-      runVault(s.processes, s.repository.host, editor.user.tempPath, command, arguments);
-  if (!run.started) {
-    tell(editor, formatText("Could not spawn Vault process: %s\n\n%X", spawnLabel, run.error),
-         caption, MessageIcon::error);
-    return std::nullopt;
-  }
-  if (!run.result.read) {
-    tell(editor, run.result.failure, "VaultParseResult", MessageIcon::error);
-    return std::nullopt;
-  }
-  return run.result;
-}
 
 // Shows the text when it says more than a line end, otherwise the quiet message.
 void showOrSay(Editor& editor, const VaultResult& r, std::string_view caption,
@@ -102,6 +74,63 @@ bool fileCommand(Editor& editor, std::string_view caption, std::string_view comm
 }
 
 }  // namespace
+
+bool vaultInitialize(Editor& editor) {
+  constexpr std::string_view caption = "VaultInitialize";
+  Ui& ui = editor.session.ui;
+  if (editor.user.tempPath.empty()) {
+    ui.message("Could not find TempPath registry entry value!", "Tessarim", MessageIcon::error);
+    return false;
+  }
+  const VaultRun run = runWaiting(editor, caption, "branch");
+  if (!run.started) {
+    std::error_code error;
+    const bool folderMissing =
+        run.error == ENOTDIR ||
+        !std::filesystem::is_directory(editor.session.repository.host, error);
+    ui.message(folderMissing
+                   ? "Could not spawn Vault process: BATCH (Undo)\n\nThe repository path is "
+                     "invalid or does not exist!"
+                   : formatText("Could not spawn Vault process: BATCH (Undo)\n\nError code: %i",
+                                run.error),
+               caption, MessageIcon::warning);
+    return false;
+  }
+  const VaultResult& r = run.result;
+  if (!r.read) {
+    ui.message(r.failure, "VaultParseResult", MessageIcon::error);
+    return false;
+  }
+  if (r.level == 3 || r.level == 9009) {
+    ui.message("abort: git.exe not found, check vaultbatch.bat!", caption,
+               MessageIcon::information);
+    return false;
+  }
+  if (r.level == -1) {
+    ui.message(formatText("abort: no repository found in '%S' (.git not found)!",
+                          editor.session.repository.host),
+               caption, MessageIcon::information);
+    return false;
+  }
+  if (r.level != 0) {
+    ui.message(formatText("Exit code: %i", r.level), caption, MessageIcon::information);
+    return false;
+  }
+  editor.currentBranchLine.clear();
+  std::string_view rest = r.output;
+  for (int line = 0; line < 100 && !rest.empty(); ++line) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view text = rest.substr(0, std::min<std::size_t>(end, 250));
+    if (text.starts_with('*')) {
+      editor.currentBranchLine = text;
+      return true;
+    }
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+  }
+  ui.message(formatText("Repository branch: %s", editor.currentBranchLine), caption,
+             MessageIcon::warning);
+  return false;
+}
 
 bool documentInRepository(const MenuContext& c, const Command&) {
   return c.document || c.single();
@@ -179,8 +208,7 @@ bool commitLocalChanges(Editor& editor, const Command&) {
     return true;
   }
 
-  const VaultRun run = runVault(s.processes, s.repository.host, editor.user.tempPath, "commit",
-                                {"-a", "-F", messagePath});
+  const VaultRun run = runWaiting(editor, caption, "commit", {"-a", "-F", messagePath});
   std::remove(messagePath.c_str());
   if (!run.started) {
     tell(editor, formatText("Could not spawn Vault process: commit --message\n\n%X", run.error),

@@ -40,6 +40,7 @@ struct Editor {
   std::uint32_t smacks = 0;      // seconds in which a command was handled
   std::int64_t lastTickMilliseconds = 0;  // clock time the counted seconds reach
   bool checkingOutside = false;           // a check for outside changes is showing a message
+  std::string currentBranchLine;          // the repository's branch, "* name", found at start-up
   EditingState editing;
   EditHistory history;            // the document's committed edits, for Undo Edit and Redo Edit
   std::unique_ptr<Edit> gesture;  // the edit of a drag still under way

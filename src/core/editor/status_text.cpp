@@ -324,6 +324,7 @@ std::vector<StatusLine> statusLines(const Model& model, const FrameState& frame,
     }
   }
   out.add(formatText("Memory in use by Tessarim is %i MB", inputs.residentBytes / 1000000));
+  if (!inputs.branchLine.empty()) out.add(inputs.branchLine, statusCyan);
   const FrameInput& in = frame.input;
   const Camera& c = frame.camera;
   if (view.texelView) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,6 +20,19 @@ enum class MessageAnswer { ok, cancel, yes, no, retry };
 struct FileFilter {
   std::string description;  // "Supported files (*.wld,*.asm,*.cty)"
   std::string pattern;      // "*.WLD;*.ASM;*.CTY"
+};
+
+// What the repository's file commands ask the path picker for.
+enum class PathKind {
+  existingFiles,  // one or more files that exist
+  newFile,        // one file name, which need not exist (its folder must)
+  folder,         // one folder; the user may make a new one inside the start folder
+};
+struct PathRequest {
+  PathKind kind = PathKind::existingFiles;
+  std::string title;        // "Select Files to Delete"
+  FileFilter filter;        // files only
+  std::string startFolder;  // host path the picker opens in
 };
 
 // What the program asks of the user. The editor shows real dialogs; tests and the batch
@@ -59,6 +73,32 @@ class Ui {
   // Commit" when the box was left empty; nothing when cancelled. A front end without dialogs
   // cancels.
   virtual std::optional<std::string> commitDialog() { return std::nullopt; }
+
+  // The path picker of the repository's file commands: host paths of what was chosen, empty
+  // when cancelled. A front end without dialogs cancels.
+  virtual std::vector<std::string> selectPaths(const PathRequest& request) {
+    (void)request;
+    return {};
+  }
+
+  // The "Rename Folder" dialog: the new name typed, or nothing when cancelled or left empty. A
+  // front end without dialogs cancels.
+  virtual std::optional<std::string> renameFolderDialog() { return std::nullopt; }
+
+  // Moves a file or folder to the desktop's trash, where the user may restore it: 0, or the
+  // system's error number when it could not be moved. A front end without a desktop has no
+  // trash and refuses.
+  virtual int moveToTrash(const std::string& hostPath) {
+    (void)hostPath;
+    return ENOTSUP;
+  }
+
+  // Runs work, which waits for another program, while the window keeps drawing and a small
+  // window names what runs (caption); the editor takes no input until work returns.
+  virtual void whileWaiting(std::string_view caption, const std::function<void()>& work) {
+    (void)caption;
+    work();
+  }
 
   MessageAnswer message(std::string_view text, std::string_view caption,
                         MessageIcon icon = MessageIcon::none) {

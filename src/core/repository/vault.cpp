@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include "platform/process_runner.hpp"
@@ -96,8 +97,14 @@ VaultRun runVault(ProcessRunner& runner, const std::string& repositoryFolder,
                   const std::vector<std::string>& arguments) {
   VaultRun run;
   const std::string token = makeVaultToken();
-  const ProcessOutcome outcome =
-      runner.run(vaultCommand(tempFolder, token, command, arguments), repositoryFolder);
+  const std::vector<std::string> argv = vaultCommand(tempFolder, token, command, arguments);
+  // The shell would start and fail on a missing script: it is the program that is missing.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(argv[1], error)) {
+    run.error = ENOENT;
+    return run;
+  }
+  const ProcessOutcome outcome = runner.run(argv, repositoryFolder);
   run.started = outcome.started;
   run.error = outcome.error;
   if (outcome.started) run.result = readVaultResult(tempFolder, token);
