@@ -13,7 +13,7 @@ trap 'rm -rf "$scratch"' EXIT
 cp -r demo "$scratch/repo"
 export XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-"$program" --init-repository "$scratch/repo" 2>/dev/null
+scripts/prepare-repository "$scratch/repo" "$program" 2>/dev/null
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$program" "$scratch/repo/$document" "$runs" <<'RUN'
 program=$1 document=$2 runs=$3

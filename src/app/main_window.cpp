@@ -131,6 +131,11 @@ void MainWindow::tick() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // A command waiting for another program finishes first; the window stays until it has.
+  if (editor_.window.busy) {
+    event->ignore();
+    return;
+  }
   if (windowClosing(editor_)) {
     event->accept();
   } else {

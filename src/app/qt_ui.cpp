@@ -1,13 +1,22 @@
 #include "qt_ui.hpp"
 
 #include <QColorDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <cerrno>
+#include <exception>
+#include <thread>
 
 #include "commit_dialog.hpp"
 #include "modifiers_dialog.hpp"
+#include "rename_folder_dialog.hpp"
 
 namespace tessarim {
 namespace {
@@ -179,6 +188,79 @@ std::optional<std::string> QtUi::commitDialog() {
   CommitDialog dialog(parent_);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.description();
+}
+
+std::vector<std::string> QtUi::selectPaths(const PathRequest& request) {
+  const KeysBackTo keys(parent_);
+  std::unique_ptr<QFileDialog> dialog{makeDialog(parent_, request.filter, request.startFolder)};
+  dialog->setWindowTitle(text(request.title));
+  switch (request.kind) {
+    case PathKind::existingFiles:
+      dialog->setAcceptMode(QFileDialog::AcceptOpen);
+      dialog->setFileMode(QFileDialog::ExistingFiles);
+      break;
+    case PathKind::newFile:
+      // The command itself refuses a name that is taken, with its own message.
+      dialog->setAcceptMode(QFileDialog::AcceptOpen);
+      dialog->setFileMode(QFileDialog::AnyFile);
+      dialog->setOption(QFileDialog::DontConfirmOverwrite);
+      break;
+    case PathKind::folder:
+      dialog->setAcceptMode(QFileDialog::AcceptOpen);
+      dialog->setFileMode(QFileDialog::Directory);
+      dialog->setOption(QFileDialog::ShowDirsOnly);
+      dialog->setNameFilter({});
+      // Read-only is how Qt's dialog leaves out its new-folder button.
+      dialog->setOption(QFileDialog::ReadOnly, !request.mayMakeFolder);
+      break;
+  }
+  std::vector<std::string> chosen;
+  if (dialog->exec() == QDialog::Accepted) {
+    for (const QString& path : dialog->selectedFiles()) chosen.push_back(path.toStdString());
+  }
+  return chosen;
+}
+
+std::optional<std::string> QtUi::renameFolderDialog() {
+  const KeysBackTo keys(parent_);
+  RenameFolderDialog dialog(parent_);
+  if (dialog.exec() != QDialog::Accepted || dialog.name().empty()) return std::nullopt;
+  return dialog.name();
+}
+
+int QtUi::moveToTrash(const std::string& hostPath) {
+  // Without its data folder Qt would make the trash inside the current folder, which here is
+  // the repository.
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (data.isEmpty() || !QDir().mkpath(data)) return errno != 0 ? errno : EACCES;
+  errno = 0;
+  if (QFile::moveToTrash(QString::fromStdString(hostPath))) return 0;
+  return errno != 0 ? errno : EIO;
+}
+
+void QtUi::whileWaiting(std::string_view caption, const std::function<void()>& work) {
+  QProgressDialog progress(text(caption), QString{}, 0, 0, parent_);
+  progress.setWindowTitle(text(caption));
+  progress.setWindowModality(Qt::ApplicationModal);
+  progress.setCancelButton(nullptr);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  progress.setMinimumDuration(400);  // a quick command does not flash a window
+  progress.setValue(0);              // starts the clock of that wait
+  QEventLoop loop;
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  // Input waits until the command is done: the commands run one at a time.
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  worker.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void QtUi::modifiersDialog(ModifierValues& values,

@@ -25,6 +25,12 @@ class QtUi : public Ui {
   void modifiersDialog(ModifierValues& values,
                        const std::function<void(const ModifierValues&)>& accepted) override;
   std::optional<std::string> commitDialog() override;
+  std::vector<std::string> selectPaths(const PathRequest& request) override;
+  std::optional<std::string> renameFolderDialog() override;
+  int moveToTrash(const std::string& hostPath) override;
+  // A window naming what runs appears when the wait lasts, modal over the editor, which keeps
+  // drawing; what the user types or clicks meanwhile waits until the program is done.
+  void whileWaiting(std::string_view caption, const std::function<void()>& work) override;
 
  private:
   QWidget* parent_ = nullptr;

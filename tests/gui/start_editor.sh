@@ -4,11 +4,11 @@
 set -euo pipefail
 program=$1 demo=$2 screenshots=$3
 repo=$(mktemp -d)
-trap 'rm -rf "$repo"' EXIT
+trap 'rm -rf "$repo" "$repo-remote.git"' EXIT
 cp -r "$demo"/. "$repo"
 config=$(mktemp -d)
 export XDG_CONFIG_HOME=$config
-"$program" --init-repository "$repo"
+"$(dirname "$0")/../../scripts/prepare-repository" "$repo" "$program"
 mkdir -p "$screenshots"
 # A message box on the way (a missing texture, say) would hold the first frame back until the
 # timeout, so each document must open without one.

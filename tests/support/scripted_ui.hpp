@@ -117,10 +117,9 @@ class ScriptedUi : public Ui {
     trashed.push_back(hostPath);
     if (trashFolder.empty()) return Ui::moveToTrash(hostPath);
     std::error_code error;
-    std::filesystem::rename(hostPath,
-                            std::filesystem::path{trashFolder} /
-                                std::filesystem::path{hostPath}.filename(),
-                            error);
+    std::filesystem::rename(
+        hostPath, std::filesystem::path{trashFolder} / std::filesystem::path{hostPath}.filename(),
+        error);
     return error.value();
   }
   std::string trashFolder;

@@ -1,7 +1,7 @@
 #include "commands/repository_commands.hpp"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -85,9 +85,8 @@ bool vaultInitialize(Editor& editor) {
   const VaultRun run = runWaiting(editor, caption, "branch");
   if (!run.started) {
     std::error_code error;
-    const bool folderMissing =
-        run.error == ENOTDIR ||
-        !std::filesystem::is_directory(editor.session.repository.host, error);
+    const bool folderMissing = run.error == ENOTDIR || !std::filesystem::is_directory(
+                                                           editor.session.repository.host, error);
     ui.message(folderMissing
                    ? "Could not spawn Vault process: BATCH (Undo)\n\nThe repository path is "
                      "invalid or does not exist!"

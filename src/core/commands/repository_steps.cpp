@@ -13,7 +13,7 @@ void tell(Editor& editor, std::string_view text, std::string_view caption, Messa
 
 void unexpected(Editor& editor, std::string_view caption, int level, std::string_view hint) {
   std::string text = formatText("Exit code: %i", level);
-  if (!hint.empty()) text += " " + std::string{hint};
+  if (!hint.empty()) text.append(" ").append(hint);
   tell(editor, text, caption, MessageIcon::error);
 }
 

@@ -32,7 +32,7 @@ struct StatusInputs {
   std::string frameStatistics;   // frame rate and device
   std::string deviceStatistics;  // device settings
   std::int64_t residentBytes = 0;
-  std::string branchLine;  // the repository's current branch, "* name"; empty: no line
+  std::string branchLine;     // the repository's current branch, "* name"; empty: no line
   int width = 0, height = 0;  // viewport pixels
 };
 

@@ -26,13 +26,14 @@ struct FileFilter {
 enum class PathKind {
   existingFiles,  // one or more files that exist
   newFile,        // one file name, which need not exist (its folder must)
-  folder,         // one folder; the user may make a new one inside the start folder
+  folder,         // one folder
 };
 struct PathRequest {
   PathKind kind = PathKind::existingFiles;
-  std::string title;        // "Select Files to Delete"
-  FileFilter filter;        // files only
-  std::string startFolder;  // host path the picker opens in
+  std::string title;           // "Select Files to Delete"
+  FileFilter filter;           // files only
+  std::string startFolder;     // host path the picker opens in
+  bool mayMakeFolder = false;  // folders only: the picker offers to make a new folder
 };
 
 // What the program asks of the user. The editor shows real dialogs; tests and the batch
