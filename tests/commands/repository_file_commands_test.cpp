@@ -390,17 +390,27 @@ TEST_F(RepositoryFileCommands, MoveFolderGoesIntoTheTargetUnlessItCannot) {
   }
   EXPECT_EQ(ui.pathRequests[1].title, "Select Target Folder");
   fs::remove_all(root / "props/meshes");
+  // A document inside the folder moves with it and follows its meshes too.
+  write("meshes/set.asm", boat);
+  run({"add", "-A"});
+  run({"commit", "-q", "-m", "A set"});
 
   ui.pathResults = {{host("meshes")}, {host("props")}};
   issue(cmd::moveFolder);
+  ASSERT_EQ(ui.boxes.size(), 3u) << texts();
+  EXPECT_EQ(
+      ui.boxes[1].text,
+      "The following dependencies were updated...\n\nprops\\meshes\\set.asm\nships\\boat.asm");
+  EXPECT_EQ(read("props/meshes/set.asm"), read("ships/boat.asm"));
   EXPECT_EQ(last().caption, "Done!");
   EXPECT_EQ(last().text, "Successfully moved the selected supported file from...\n\n" +
                              host("meshes") + "\n\nto...\n\n" + host("props/meshes"));
   EXPECT_EQ(read("props/meshes/hull.wld"), testing::triangleWld());
   EXPECT_NE(read("ships/boat.asm").find("props\\meshes\\hull.wld"), std::string::npos);
-  EXPECT_EQ(status(),
-            "R  meshes/fin.wld -> props/meshes/fin.wld\nR  meshes/hull.wld -> "
-            "props/meshes/hull.wld\nM  ships/boat.asm\n");
+  EXPECT_EQ(
+      status(),
+      "R  meshes/fin.wld -> props/meshes/fin.wld\nR  meshes/hull.wld -> "
+      "props/meshes/hull.wld\nR  meshes/set.asm -> props/meshes/set.asm\nM  ships/boat.asm\n");
 }
 
 // Without its list the command cannot know what depends on the folder: it ends unchanged.

@@ -111,15 +111,25 @@ bool mayDelete(Editor& editor, const std::vector<std::string>& documents,
                                       MessageButtons::yesNo) == MessageAnswer::yes;
 }
 
-// The documents that name what a rename or move changes and should follow it; nothing when the
-// command ends here (the listing failed, or the user cancelled).
+// Those of the candidates that name what a rename or move changes and should follow it; nothing
+// when the user cancels. A name leading out of the repository is never written into a document.
+std::optional<std::vector<std::string>> followersAmong(Editor& editor,
+                                                       const std::vector<std::string>& candidates,
+                                                       const std::vector<PathChange>& changes) {
+  for (const PathChange& change : changes) {
+    if (isAbsoluteName(change.to)) return std::vector<std::string>{};
+  }
+  return askToFollow(editor, dependents(editor, candidates, changes));
+}
+
+// The same, the candidates listed for the folders first; nothing also when the listing fails.
 std::optional<std::vector<std::string>> followers(Editor& editor,
                                                   const std::vector<std::string>& folders,
                                                   const std::vector<PathChange>& changes,
                                                   std::string_view caption) {
   const auto candidates = documentsNaming(editor, folders, caption);
   if (!candidates) return std::nullopt;
-  return askToFollow(editor, dependents(editor, *candidates, changes));
+  return followersAmong(editor, *candidates, changes);
 }
 
 void tellDone(Editor& editor, std::string_view format, const std::string& from,
@@ -258,7 +268,7 @@ bool renameFolder(Editor& editor, const Command&) {
   const std::vector<PathChange> changes{
       {storedName(editor, source), storedName(editor, target), true}};
   // Documents inside the folder move with it and may name its meshes too.
-  const auto following = askToFollow(editor, dependents(editor, *candidates, changes));
+  const auto following = followersAmong(editor, *candidates, changes);
   if (!following) return true;
   if (targetIsFolder && ::rmdir(target.c_str()) != 0) {
     tell(editor, "Target directory must be empty!", "_wrmdir Failed", MessageIcon::error);
@@ -340,7 +350,7 @@ bool moveFolder(Editor& editor, const Command&) {
       {storedName(editor, source), storedName(editor, target), true}};
   std::optional<std::vector<std::string>> following;
   if (!refused) {
-    following = askToFollow(editor, dependents(editor, *candidates, changes));
+    following = followersAmong(editor, *candidates, changes);
     if (!following) return true;
     refused = renameOnly(source, target);
   }
