@@ -4,8 +4,9 @@
 # TEMP/TOKEN.lev:
 #   vaultbatch.sh TOKEN COMMAND TEMP [ARGUMENTS...]
 # Levels: 0 done; 1 nothing to do (commit, fetch, push); 128 uncommitted changes in the way
-# (pull) or no author name (commit); -1 no repository (branch) or incoming changes to pull
-# first (push); 2 a pull that would conflict, undone; 3 git not found; otherwise git's status.
+# (pull), no author name (commit) or a target that exists (rename); -1 no repository (branch) or
+# incoming changes to pull first (push); 2 a pull that would conflict, undone; 3 git not found;
+# otherwise git's status.
 # The editor passes every argument as its own word: nothing here is re-split or expanded.
 
 if [ $# -lt 3 ]; then
@@ -160,6 +161,27 @@ case $command in
     ;;
   gc)
     git_run gc "$@"
+    finish $status
+    ;;
+  rename)
+    # rename SOURCE TARGET [--verbose], both relative to the repository: git moves a file it
+    # tracks, a plain move takes one it does not. Silent when done; the editor's --verbose is
+    # dropped, since any text would read as a problem.
+    if [ $# -lt 2 ]; then
+      say "usage: rename SOURCE TARGET"
+      finish 2
+    fi
+    source=$1
+    target=$2
+    if git --literal-pathspecs ls-files --error-unmatch -- "$source" >/dev/null 2>&1; then
+      git_run mv -- "$source" "$target"
+    elif [ -e "$target" ] || [ -L "$target" ]; then
+      say "fatal: destination exists, source=$source, destination=$target"
+      finish 128
+    else
+      mv -- "$source" "$target" >>"$out" 2>&1
+      status=$?
+    fi
     finish $status
     ;;
   *)

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <utility>
 
 #include "platform/process_runner.hpp"
 #include "support/temp_repo.hpp"
@@ -254,6 +255,61 @@ TEST(VaultScript, ResetAndCleanKeepTheTemporaryFolder) {
   EXPECT_TRUE(fs::exists(r.temp / "vaultbatch.sh"));
   EXPECT_TRUE(fs::exists(r.temp / "keep.txt"));
   EXPECT_EQ(r.vault("gc").level, 0);
+}
+
+// A file git tracks is moved by git, one it does not by a plain move; either says nothing when
+// done, and neither takes the place of a file already there.
+TEST(VaultScript, RenameMovesQuietlyAndReplacesNothing) {
+  Repository r;
+  const std::string odd = "meshes/it's a \"$HOME\" crate.wld";
+  const VaultResult moved = r.vault("rename", {"meshes/crate.wld", odd, "--verbose"});
+  EXPECT_EQ(moved.level, 0);
+  EXPECT_EQ(moved.output, "");
+  put(r.work / "loose.wld", "loose\n");
+  EXPECT_EQ(r.vault("rename", {"loose.wld", "meshes/loose.wld", "--verbose"}).output, "");
+  EXPECT_EQ(
+      r.vault("status").output,
+      "R  meshes/crate.wld -> \"meshes/it's a \\\"$HOME\\\" crate.wld\"\n?? meshes/loose.wld");
+
+  for (const auto& [source, target] :
+       {std::pair<std::string, std::string>{odd, "meshes/loose.wld"}, {"meshes/loose.wld", odd}}) {
+    const VaultResult refused = r.vault("rename", {source, target, "--verbose"});
+    EXPECT_EQ(refused.level, 128) << source;
+    EXPECT_NE(refused.output.find("destination exists"), std::string::npos) << refused.output;
+  }
+  EXPECT_EQ(contents(r.work / "meshes/loose.wld"), "loose\n");
+  EXPECT_EQ(contents(r.work / odd), "2.51 \n");
+}
+
+// The listing names the tracked documents whose text holds the folder's name followed by a
+// backslash, in any letter case, as full paths; the top of the working copy takes every one.
+TEST(VaultScript, TheListingNamesTrackedDocumentsHoldingTheFolder) {
+  Repository r;
+  fs::copy_file(fs::path{TESSARIM_SHARE} / "vaultdir.sh", r.temp / "vaultdir.sh");
+  put(r.work / "meshes/props/sign.wld", "2.51 \n");
+  put(r.work / "ships/boat.asm", "ASM\nMESHES\\Props\\sign.wld\n");
+  put(r.work / "towns/Harbour.CTY", "CTY\nmeshes\\props\\sign.wld\n");
+  put(r.work / "ships/raft.asm", "ASM\nmeshes\\propsx\\sign.wld\n");  // another folder
+  put(r.work / "ships/notes.txt", "meshes\\props\\sign.wld\n");       // no document
+  r.git({"add", "-A"}, r.work);
+  r.git({"commit", "-q", "-m", "Documents"}, r.work);
+  put(r.work / "ships/draft.asm", "ASM\nmeshes\\props\\sign.wld\n");  // not tracked
+
+  const auto list = [&](const fs::path& folder) {
+    const ProcessOutcome outcome = r.runner.run(
+        {"sh", (r.temp / "vaultdir.sh").string(), folder.string(), ">"}, r.temp.string());
+    EXPECT_TRUE(outcome.started);
+    std::string listed = contents(r.temp / "packing.lst");
+    fs::remove(r.temp / "packing.lst");
+    return std::pair{outcome.exitStatus, listed};
+  };
+  const std::string work = r.work.string();
+  EXPECT_EQ(list(r.work / "meshes/props"),
+            std::pair(0, work + "/ships/boat.asm\n" + work + "/towns/Harbour.CTY\n"));
+  EXPECT_EQ(list(r.work), std::pair(0, work + "/ships/boat.asm\n" + work + "/ships/raft.asm\n" +
+                                           work + "/towns/Harbour.CTY\n"));
+  EXPECT_EQ(list(r.place.root).first, 2);  // no working copy there
+  EXPECT_EQ(testing::filesIn(r.temp), (std::set<std::string>{"vaultbatch.sh", "vaultdir.sh"}));
 }
 
 }  // namespace

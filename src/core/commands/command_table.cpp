@@ -22,6 +22,7 @@
 #include "commands/motion_commands.hpp"
 #include "commands/polygon_commands.hpp"
 #include "commands/repository_commands.hpp"
+#include "commands/repository_file_commands.hpp"
 #include "commands/scale_commands.hpp"
 #include "commands/selection_commands.hpp"
 #include "commands/texture_commands.hpp"
@@ -1059,12 +1060,12 @@ constexpr Command rows[] = {
     item(cmd::showDifferences, "Show Differences", repository).run(showDifferences).when(documentInRepository),
     item(cmd::annotateChanges, "Annotate Changes", repository).run(annotateChanges).when(documentInRepository),
     separator(repository),
-    item(cmd::deleteFiles, "&Files...", repositoryDelete).key("Ctrl+Del"),
-    item(cmd::deleteFolder, "Folder...", repositoryDelete).key("Ctrl+Shift+Del"),
-    item(cmd::renameFile, "File...", repositoryRename),
-    item(cmd::renameFolder, "&Folder...", repositoryRename),
-    item(cmd::moveFiles, "Files...", repositoryMove),
-    item(cmd::moveFolder, "&Folder...", repositoryMove),
+    item(cmd::deleteFiles, "&Files...", repositoryDelete).key("Ctrl+Del").run(deleteFiles),
+    item(cmd::deleteFolder, "Folder...", repositoryDelete).key("Ctrl+Shift+Del").run(deleteFolder),
+    item(cmd::renameFile, "File...", repositoryRename).run(renameFile),
+    item(cmd::renameFolder, "&Folder...", repositoryRename).run(renameFolder),
+    item(cmd::moveFiles, "Files...", repositoryMove).run(moveFiles),
+    item(cmd::moveFolder, "&Folder...", repositoryMove).run(moveFolder),
     separator(repository),
     item(cmd::compressDatabase, "Compress Database", repository).run(compressDatabase),
     item(cmd::checkForUsages, "Check for Usages", repository).greyedOut(),
