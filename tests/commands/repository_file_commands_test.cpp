@@ -173,6 +173,7 @@ TEST_F(RepositoryFileCommands, DeleteFolderGoesToTheTrashThenIsStaged) {
   issue(cmd::deleteFolder);  // the question is answered Yes
   EXPECT_EQ(ui.pathRequests[0].kind, PathKind::folder);
   EXPECT_EQ(ui.pathRequests[0].title, "Select Folder to Delete");
+  EXPECT_FALSE(ui.pathRequests[0].mayMakeFolder);  // a folder to delete exists already
   EXPECT_EQ(last().caption, "Delete Finished");
   EXPECT_EQ(last().text, "Successfully removed the folder...\n\n" + host("meshes"));
   EXPECT_TRUE(fs::exists(trash / "meshes/hull.wld"));
@@ -334,6 +335,7 @@ TEST_F(RepositoryFileCommands, MoveFilesRenamesEachThenStagesOnce) {
   EXPECT_EQ(ui.pathRequests[0].filter.description, "All files (*.*)");
   EXPECT_EQ(ui.pathRequests[1].title, "Select New Folder for File(s)");
   EXPECT_EQ(ui.pathRequests[1].kind, PathKind::folder);
+  EXPECT_TRUE(ui.pathRequests[1].mayMakeFolder);
   EXPECT_EQ(runner.runs,
             (std::vector<std::string>{
                 listed("meshes"), "rename " + odd + " props/it's a \"$HOME\" crate.wld --verbose",

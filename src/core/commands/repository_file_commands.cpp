@@ -63,10 +63,11 @@ std::string scriptPath(const Editor& editor, const std::string& hostPath) {
   return toHostForm(storedName(editor, hostPath));
 }
 
-std::string pickFolder(Editor& editor, std::string_view title) {
+// A target folder may be made new in the picker; a source folder is one that exists.
+std::string pickFolder(Editor& editor, std::string_view title, bool target = false) {
   Session& s = editor.session;
-  const std::vector<std::string> chosen =
-      s.ui.selectPaths(PathRequest{PathKind::folder, std::string{title}, {}, s.repository.host});
+  const std::vector<std::string> chosen = s.ui.selectPaths(
+      PathRequest{PathKind::folder, std::string{title}, {}, s.repository.host, target});
   return chosen.empty() ? std::string{} : withoutTrailingSlash(chosen.front());
 }
 
@@ -290,7 +291,7 @@ bool moveFiles(Editor& editor, const Command&) {
   const std::vector<std::string> files =
       pickFiles(editor, "Select File(s) to Move", "All files (*.*)");
   if (files.empty()) return true;
-  const std::string targetFolder = pickFolder(editor, "Select New Folder for File(s)");
+  const std::string targetFolder = pickFolder(editor, "Select New Folder for File(s)", true);
   if (targetFolder.empty()) return true;
 
   std::vector<PathChange> changes;
@@ -337,7 +338,7 @@ bool moveFolder(Editor& editor, const Command&) {
   if (source.empty()) return true;
   auto candidates = documentsNaming(editor, {source}, "Move Folder");
   if (!candidates) return true;
-  const std::string targetFolder = pickFolder(editor, "Select Target Folder");
+  const std::string targetFolder = pickFolder(editor, "Select Target Folder", true);
   if (targetFolder.empty()) return true;
   // The folder goes into the chosen one, as files do.
   const std::string target = targetFolder + "/" + nameOf(source);
