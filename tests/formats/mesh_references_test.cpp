@@ -89,6 +89,8 @@ TEST(RenameMeshEntries, OnlyTheNamesTheChangesCoverAreRewritten) {
            RenameCase{versionOne, {{"meshes\\old.wld", "meshes\\new.obj", false}}, true, ""},
            RenameCase{city, {{"meshes\\tower.wld", "", false}}, true, ""},  // a deletion
            RenameCase{city, {{"meshes\\tow", "x", true}}, false, ""},       // a name's start only
+           // A name longer than a name line holds would be read back as two fields.
+           RenameCase{city, {{"meshes\\tower.wld", std::string(260, 'x'), false}}, true, ""},
        }) {
     const auto renamed = renameMeshEntries(c.text, repository, c.changes);
     EXPECT_EQ(renamed.value_or(""), c.expected) << c.text;

@@ -12,6 +12,8 @@ namespace tessarim {
 namespace {
 
 constexpr std::size_t nameLineBuffer = 261;  // as the assembly reader takes a name line
+// The longest name written into a name line: room is kept for a line end of two characters.
+constexpr std::size_t maxNameLine = nameLineBuffer - 2;
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && equalIgnoringCase(text.substr(text.size() - end.size()), end);
@@ -111,6 +113,9 @@ std::optional<std::string> renameMeshEntries(std::string_view text,
       if (!endsWithIgnoringCase(*renamed, ".wld")) continue;
       renamed->resize(renamed->size() - 4);
     }
+    // A longer line than the reader takes would be read as two fields, the rest of the file
+    // with them: such a name cannot be written there.
+    if (renamed->size() > maxNameLine) continue;
     out.append(text.substr(copied, line.offset - copied));
     out.append(*renamed);
     copied = line.offset + line.length;
