@@ -45,5 +45,50 @@ TEST_F(CalculateNormal, NothingUnderThePointerChangesNothing) {
   EXPECT_FALSE(editor.history.canUndo());
 }
 
+struct MotionExtent : testing::ViewFixture {
+  MotionExtent() {
+    for (Instance& instance : testing::arranged(model).module[0].instances) {
+      instance.type = 1;  // a part that moves
+      instance.endLocation = {instance.location[0], 3, 0};
+      instance.hingeAngle = 0.5f;
+    }
+    frame();
+  }
+  const Instance& hull(int instance) { return model.document().module[0].instances[instance]; }
+};
+
+// Retracted, the extent comes to where the part stands; extended, the part goes to its extent;
+// every listed instance takes part, and one Undo Edit takes the whole snap back.
+TEST_F(MotionExtent, SnapFollowsTheViewForEveryListedInstance) {
+  select(0, 1);
+  ASSERT_EQ(issueCommand(editor, cmd::snapMotionExtent), CommandOutcome::done);
+  EXPECT_EQ(hull(1).endLocation, (std::array<float, 3>{4, 0, 0}));
+  EXPECT_EQ(hull(0).endLocation, (std::array<float, 3>{-4, 3, 0}));  // not current
+  EXPECT_TRUE(model.status.documentModified);
+
+  model.motion.extended = true;
+  model.selection.currentModule = -2;
+  model.selection.currentInstance = -1;
+  model.selection.selectedInstances = {{0, 0}, {0, 1}};
+  frame();
+  ASSERT_EQ(issueCommand(editor, cmd::snapMotionExtent), CommandOutcome::done);
+  EXPECT_EQ(hull(0).location, (std::array<float, 3>{-4, 3, 0}));
+  EXPECT_EQ(hull(1).location, (std::array<float, 3>{4, 0, 0}));  // its extent is its place now
+  ASSERT_EQ(issueCommand(editor, cmd::undoEdit), CommandOutcome::done);
+  EXPECT_EQ(hull(0).location, (std::array<float, 3>{-4, 0, 0}));
+}
+
+TEST_F(MotionExtent, ClearMotionLeavesThePartAtRest) {
+  select(0, 0);
+  frame();
+  ASSERT_EQ(issueCommand(editor, cmd::clearMotion), CommandOutcome::done);
+  EXPECT_EQ(hull(0).endLocation, hull(0).location);
+  EXPECT_EQ(hull(0).hingeAngle, 0);
+  EXPECT_EQ(hull(1).hingeAngle, 0.5f);
+  ASSERT_EQ(issueCommand(editor, cmd::undoEdit), CommandOutcome::done);
+  EXPECT_EQ(hull(0).endLocation, (std::array<float, 3>{-4, 3, 0}));
+  EXPECT_EQ(hull(0).hingeAngle, 0.5f);
+}
+
 }  // namespace
 }  // namespace tessarim

@@ -895,8 +895,8 @@ constexpr Command rows[] = {
     item(cmd::buildingName, "Building Name...", group).when(buildingChosen),
 
     // MOTION
-    item(cmd::snapMotionExtent, "Snap &Motion Extent", motion).when(canSnapMotion),
-    item(cmd::clearMotion, "&Clear Motion", motion).when(canClearMotion),
+    item(cmd::snapMotionExtent, "Snap &Motion Extent", motion).run(snapMotionExtent).when(canSnapMotion),
+    item(cmd::clearMotion, "&Clear Motion", motion).run(clearMotion).when(canClearMotion),
     item(cmd::hingeProperties, "&Hinge properties...", motion).key("F7").when(canEditHinge),
     item(cmd::calculateNormal, "Calculate Normal", motion).run(calculateNormal).atPointer(),
     separator(motion),
@@ -958,9 +958,9 @@ constexpr Command rows[] = {
     separator(lights),
     item(cmd::addLight, "Add new light...", lights).key("Shift+F8").when(canAddLight),
     item(cmd::changeLight, "Change light...", lights).key("F8").when(canChangeLight),
-    item(cmd::removeLight, "Remove light...", lights).key("Ctrl+F8").when(canChangeLight),
+    item(cmd::removeLight, "Remove light...", lights).key("Ctrl+F8").run(removeLight).when(canChangeLight),
     separator(lights),
-    item(cmd::clearAllLights, "Clear All Lights", lights).when(anyLights),
+    item(cmd::clearAllLights, "Clear All Lights", lights).run(clearAllLights).when(anyLights),
 
     // RTSPS
     item(cmd::selectRtspsGrid, "Select RTSPS &Grid", rtsps).key("F3"),

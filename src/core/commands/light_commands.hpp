@@ -3,6 +3,8 @@
 namespace tessarim {
 
 struct Editor;
+struct Document;
+struct Vec3;
 struct Command;
 struct MenuContext;
 
@@ -10,6 +12,12 @@ struct MenuContext;
 // and show its check mark.
 bool canAddLight(const MenuContext& context, const Command& command);
 bool canChangeLight(const MenuContext& context, const Command& command);
+bool removeLight(Editor& editor, const Command& command);
 bool anyLights(const MenuContext& context, const Command& command);
+bool clearAllLights(Editor& editor, const Command& command);
+
+// The light nearest the world point, when one lies within 1.0 of it (the first of equals): its
+// index, or -1.
+int lightNear(const Document& document, Vec3 point);
 
 }  // namespace tessarim

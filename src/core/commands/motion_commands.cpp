@@ -1,6 +1,7 @@
 #include "commands/motion_commands.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include "commands/command_table.hpp"
 #include "commands/menu_context.hpp"
@@ -88,8 +89,43 @@ bool canSnapMotion(const MenuContext& c, const Command&) {
          (c.currentModule == -2 || (c.instance != nullptr && c.instance->type != 0));
 }
 
+bool snapMotionExtent(Editor& editor, const Command&) {
+  Model& model = editor.model();
+  const std::vector<InstanceRef> refs = selectedInstanceRefs(model);
+  if (refs.empty()) return false;
+  // The view shows where the parts stand: extended, the extent becomes their place; retracted,
+  // their place becomes the extent.
+  const bool extended = model.motion.extended;
+  Edit edit(model, editor.history, "Snap Motion Extent");
+  for (const InstanceRef& ref : refs) {
+    Instance& instance = edit.placements(ref.module)[ref.instance];
+    if (extended) {
+      instance.location = instance.endLocation;
+    } else {
+      instance.endLocation = instance.location;
+    }
+  }
+  edit.commit();
+  return true;
+}
+
 bool canClearMotion(const MenuContext& c, const Command&) {
   return c.assembly && !c.animating() && c.instance != nullptr && c.instance->type != 0;
+}
+
+bool clearMotion(Editor& editor, const Command&) {
+  Model& model = editor.model();
+  const Selection& sel = model.selection;
+  if (sel.currentModule < 0 || sel.currentModule >= model.document().wldfiles) return false;
+  if (sel.currentInstance < 0 || static_cast<std::size_t>(sel.currentInstance) >=
+                                     model.document().module[sel.currentModule].instances.size())
+    return false;
+  Edit edit(model, editor.history, "Clear Motion");
+  Instance& instance = edit.placements(sel.currentModule)[sel.currentInstance];
+  instance.endLocation = instance.location;
+  instance.hingeAngle = 0;
+  edit.commit();
+  return true;
 }
 
 bool canPasteSequence(const MenuContext& c, const Command&) {
