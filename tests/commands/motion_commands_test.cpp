@@ -90,5 +90,44 @@ TEST_F(MotionExtent, ClearMotionLeavesThePartAtRest) {
   EXPECT_EQ(hull(0).hingeAngle, 0.5f);
 }
 
+using Skeleton = testing::ViewFixture;
+
+// Modules line up by the type of their first instance; the current module stays the one it was.
+TEST_F(Skeleton, HierarchySortOrdersModulesByTheirFirstType) {
+  Document& d = testing::arranged(model);
+  d.module[0].instances[0].type = 105;
+  d.module[1].instances[0].type = 100;
+  select(0, 1);
+  frame();
+  ASSERT_EQ(issueCommand(editor, cmd::hierarchySort), CommandOutcome::done);
+  EXPECT_EQ(model.document().module[0].filename, "meshes\\fin.wld");
+  EXPECT_EQ(model.document().module[1].filename, "meshes\\hull.wld");
+  EXPECT_EQ(model.selection.currentModule, 1);
+  EXPECT_TRUE(model.status.documentModified);
+  // Sorted already: nothing to do.
+  EXPECT_EQ(issueCommand(editor, cmd::hierarchySort), CommandOutcome::refused);
+  ASSERT_EQ(issueCommand(editor, cmd::undoEdit), CommandOutcome::done);
+  EXPECT_EQ(model.document().module[0].filename, "meshes\\hull.wld");
+}
+
+TEST_F(Skeleton, ResetJointsAndOffsetPutTheFigureAtRest) {
+  Document& d = testing::arranged(model);
+  d.module[0].instances[0].type = 101;  // a body part
+  d.module[0].instances[0].orientation = {0.1f, 0.2f, 0.3f};
+  d.module[1].instances[0].orientation = {0.4f, 0, 0};  // untyped: not a joint
+  model.motion.skeletonOffset = {1, 2, 3};
+  ASSERT_EQ(issueCommand(editor, cmd::resetJoints), CommandOutcome::done);
+  EXPECT_EQ(model.document().module[0].instances[0].orientation, (std::array<float, 3>{}));
+  EXPECT_EQ(model.document().module[1].instances[0].orientation,
+            (std::array<float, 3>{0.4f, 0, 0}));
+  ASSERT_EQ(issueCommand(editor, cmd::resetOffset), CommandOutcome::done);
+  EXPECT_EQ(model.motion.skeletonOffset, (std::array<float, 3>{}));
+  ASSERT_EQ(issueCommand(editor, cmd::undoEdit), CommandOutcome::done);
+  EXPECT_EQ(model.motion.skeletonOffset, (std::array<float, 3>{1, 2, 3}));
+  ASSERT_EQ(issueCommand(editor, cmd::undoEdit), CommandOutcome::done);
+  EXPECT_EQ(model.document().module[0].instances[0].orientation,
+            (std::array<float, 3>{0.1f, 0.2f, 0.3f}));
+}
+
 }  // namespace
 }  // namespace tessarim

@@ -1,6 +1,9 @@
 #include "commands/motion_commands.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
 #include <vector>
 
 #include "commands/command_table.hpp"
@@ -10,6 +13,8 @@
 #include "equipment/motion.hpp"
 #include "maths/maths.hpp"
 #include "model/geometry.hpp"
+#include "model/instance_types.hpp"
+#include "model/model.hpp"
 
 namespace tessarim {
 
@@ -105,6 +110,65 @@ bool snapMotionExtent(Editor& editor, const Command&) {
       instance.endLocation = instance.location;
     }
   }
+  edit.commit();
+  return true;
+}
+
+bool hierarchySort(Editor& editor, const Command& command) {
+  Model& model = editor.model();
+  const Document& d = model.document();
+  // A city's ground grid stays its last module.
+  const int count = isCity(d) ? d.wldfiles - 1 : d.wldfiles;
+  if (count < 2) return false;
+  // A module placed nowhere has no type of its own: it sorts as untyped.
+  const auto firstType = [&](int m) {
+    return d.module[m].instances.empty() ? 0 : int{d.module[m].instances.front().type};
+  };
+  std::vector<int> from(d.wldfiles);
+  std::iota(from.begin(), from.end(), 0);
+  // Modules whose first instances have equal types keep their order, as passes of swaps leave
+  // them.
+  std::stable_sort(from.begin(), from.begin() + count,
+                   [&](int a, int b) { return firstType(a) < firstType(b); });
+  if (std::is_sorted(from.begin(), from.end())) return false;
+  std::vector<std::int16_t> to(from.size());
+  for (std::size_t k = 0; k < from.size(); ++k)
+    to[static_cast<std::size_t>(from[k])] = static_cast<std::int16_t>(k);
+  Edit edit(model, editor.history, command.label);
+  edit.arrangeModules(from);
+  // The selection stays on the modules it was on.
+  Selection& s = model.selection;
+  const auto follow = [&](std::int16_t& m) {
+    if (m >= 0 && m < count) m = to[static_cast<std::size_t>(m)];
+  };
+  follow(s.currentModule);
+  for (InstanceRef& r : s.selectedInstances) follow(r.module);
+  edit.report(Change::selection);
+  edit.commit();
+  return true;
+}
+
+bool resetJoints(Editor& editor, const Command& command) {
+  Model& model = editor.model();
+  const Document& d = model.document();
+  Edit edit(model, editor.history, command.label);
+  for (int m = 0; m < d.wldfiles; ++m) {
+    const auto& instances = d.module[m].instances;
+    if (std::none_of(instances.begin(), instances.end(),
+                     [](const Instance& i) { return isBodyPart(i.type); }))
+      continue;
+    for (Instance& instance : edit.placements(m)) {
+      if (isBodyPart(instance.type)) instance.orientation = {};
+    }
+  }
+  edit.commit();
+  return true;
+}
+
+bool resetOffset(Editor& editor, const Command& command) {
+  Model& model = editor.model();
+  Edit edit(model, editor.history, command.label);
+  edit.part(model.motion, placementChanges).skeletonOffset = {};
   edit.commit();
   return true;
 }
