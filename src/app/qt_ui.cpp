@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "commit_dialog.hpp"
+#include "light_dialog.hpp"
 #include "modifiers_dialog.hpp"
 #include "rename_folder_dialog.hpp"
 
@@ -188,6 +189,15 @@ std::optional<std::string> QtUi::commitDialog() {
   CommitDialog dialog(parent_);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.description();
+}
+
+bool QtUi::lightDialog(LightValues& values, std::array<std::uint32_t, 16>& customColours) {
+  const KeysBackTo keys(parent_);
+  LightDialog dialog(
+      values, [&](std::uint32_t initial) { return chooseColour(initial, customColours); }, parent_);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  values = dialog.values();
+  return true;
 }
 
 std::vector<std::string> QtUi::selectPaths(const PathRequest& request) {

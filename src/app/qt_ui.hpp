@@ -25,6 +25,7 @@ class QtUi : public Ui {
   void modifiersDialog(ModifierValues& values,
                        const std::function<void(const ModifierValues&)>& accepted) override;
   std::optional<std::string> commitDialog() override;
+  bool lightDialog(LightValues& values, std::array<std::uint32_t, 16>& customColours) override;
   std::vector<std::string> selectPaths(const PathRequest& request) override;
   std::optional<std::string> renameFolderDialog() override;
   int moveToTrash(const std::string& hostPath) override;

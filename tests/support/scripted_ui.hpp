@@ -96,6 +96,19 @@ class ScriptedUi : public Ui {
   }
   int commitOpenings = 0;
 
+  // The light dialog records the values each opening shows, then plays the next scripted
+  // answer: nothing is Cancel; values are what the user left in the dialog before OK.
+  bool lightDialog(LightValues& values, std::array<std::uint32_t, 16>&) override {
+    lightOpenings.push_back(values);
+    if (lightResults.empty()) return false;
+    const std::optional<LightValues> answer = next(lightResults);
+    if (!answer) return false;
+    values = *answer;
+    return true;
+  }
+  std::vector<LightValues> lightOpenings;
+  std::deque<std::optional<LightValues>> lightResults;
+
   // The path picker records each request and answers the next scripted paths; none: cancel.
   std::vector<std::string> selectPaths(const PathRequest& request) override {
     pathRequests.push_back(request);

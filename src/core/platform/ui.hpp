@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/light_values.hpp"
 #include "platform/modifier_values.hpp"
 
 namespace tessarim {
@@ -74,6 +75,16 @@ class Ui {
   // Commit" when the box was left empty; nothing when cancelled. A front end without dialogs
   // cancels.
   virtual std::optional<std::string> commitDialog() { return std::nullopt; }
+
+  // The "Light Effect Properties" dialog over `values`: OK puts what the dialog shows into them
+  // and answers true; Cancel answers false and the light stays as it was. Its colour chooser
+  // shows and may change the sixteen custom colours (0x00BBGGRR). A front end without dialogs
+  // cancels.
+  virtual bool lightDialog(LightValues& values, std::array<std::uint32_t, 16>& customColours) {
+    (void)values;
+    (void)customColours;
+    return false;
+  }
 
   // The path picker of the repository's file commands: host paths of what was chosen, empty
   // when cancelled. A front end without dialogs cancels.
