@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "commands/command_numbers.hpp"
 #include "commands/menu_state.hpp"
 #include "editor/editor.hpp"
 #include "editor/frame.hpp"
@@ -19,6 +20,7 @@
 #include "gl/gl_textures.hpp"
 #include "main_window.hpp"
 #include "maths/maths.hpp"
+#include "menu_bar.hpp"
 #include "model/geometry.hpp"
 #include "model/model.hpp"
 #include "pixel_checks.hpp"
@@ -820,6 +822,58 @@ TEST(ViewportDrawing, EdgesAreMultisampledOnlyWithProductionLightingAndItsSlider
     }
   }
   EXPECT_TRUE(scene.repo.ui.boxes.empty()) << scene.repo.ui.boxes[0].text;
+}
+
+// A light added from the LIGHTS menu on the crate under the pointer is drawn in its colour.
+TEST(LightsInTheWindow, AnAddedLightShowsItsSprite) {
+  StartedEditor started;
+  Editor& editor = started.editor;
+  ViewportWidget& viewport = started.window->viewport();
+  started.window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(started.window.get()));
+  const auto settle = [&] {
+    QTest::qWait(350);
+    started.window->frame();
+    viewport.update();
+    QTest::qWait(50);
+  };
+  const auto magentaPixels = [&] {  // pixels of the light's colour
+    const QImage image = viewport.grabFramebuffer();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        // The sprite fades out from its centre over what lies behind it.
+        const QRgb pixel = image.pixel(x, y);
+        count += qRed(pixel) > 200 && qBlue(pixel) > 180 && qGreen(pixel) < 150;
+      }
+    }
+    return count;
+  };
+  editor.model().settings.view.statistics = false;  // the status text has magenta lines too
+  settle();
+  const Camera& c = editor.frame.camera;
+  const Vec3 p =
+      project({0, 0, 0}, c.viewport, c.projection, c.view, editor.frame.poses.instance(0, 1).world);
+  const QPoint crate(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+  QTest::mouseClick(&viewport, Qt::RightButton, Qt::NoModifier, crate);
+  QTest::mouseMove(&viewport, crate);
+  settle();
+  ASSERT_EQ(editor.model().selection.currentInstance, 1);
+  EXPECT_EQ(magentaPixels(), 0);
+
+  LightValues light;
+  light.sequence = 0xFFFFFFFF;  // lit at every step
+  light.colour = 0xFFFF00FF;
+  light.effectType = 0;  // a point: the same size from every side
+  started.repo.ui.lightResults = {light};
+  const int lights = editor.model().document().lightCount;
+  QAction* add = started.window->menus().actions(cmd::addLight).front();
+  ASSERT_TRUE(add->isEnabled());
+  add->trigger();
+  settle();
+  ASSERT_EQ(editor.model().document().lightCount, lights + 1);
+  EXPECT_GT(magentaPixels(), 4);
+  saveScreenshot(viewport.grabFramebuffer(), "light-added");
 }
 
 }  // namespace
