@@ -12,6 +12,7 @@
 #include "editing/edit_history.hpp"
 #include "editor/editor.hpp"
 #include "model/model.hpp"
+#include "model/selection.hpp"
 
 namespace tessarim {
 namespace {
@@ -106,16 +107,8 @@ bool sortModulesByDrawOrder(Model& model, Edit& edit) {
   std::stable_sort(from.begin(), sortable,
                    [&](int a, int b) { return moduleRank(d.module[a]) < moduleRank(d.module[b]); });
   if (std::is_sorted(from.begin(), sortable)) return false;
-  std::vector<std::int16_t> to(from.size());
-  for (std::size_t k = 0; k < from.size(); ++k)
-    to[static_cast<std::size_t>(from[k])] = static_cast<std::int16_t>(k);
   edit.arrangeModules(from);
-  Selection& s = model.selection;
-  const auto follow = [&](std::int16_t& m) {
-    if (m >= 0 && m < count) m = to[static_cast<std::size_t>(m)];
-  };
-  follow(s.currentModule);
-  for (InstanceRef& r : s.selectedInstances) follow(r.module);
+  followReorderedModules(model, from, count);
   return true;
 }
 

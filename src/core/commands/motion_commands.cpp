@@ -15,6 +15,7 @@
 #include "model/geometry.hpp"
 #include "model/instance_types.hpp"
 #include "model/model.hpp"
+#include "model/selection.hpp"
 
 namespace tessarim {
 
@@ -131,18 +132,9 @@ bool hierarchySort(Editor& editor, const Command& command) {
   std::stable_sort(from.begin(), from.begin() + count,
                    [&](int a, int b) { return firstType(a) < firstType(b); });
   if (std::is_sorted(from.begin(), from.end())) return false;
-  std::vector<std::int16_t> to(from.size());
-  for (std::size_t k = 0; k < from.size(); ++k)
-    to[static_cast<std::size_t>(from[k])] = static_cast<std::int16_t>(k);
   Edit edit(model, editor.history, command.label);
   edit.arrangeModules(from);
-  // The selection stays on the modules it was on.
-  Selection& s = model.selection;
-  const auto follow = [&](std::int16_t& m) {
-    if (m >= 0 && m < count) m = to[static_cast<std::size_t>(m)];
-  };
-  follow(s.currentModule);
-  for (InstanceRef& r : s.selectedInstances) follow(r.module);
+  followReorderedModules(model, from, count);
   edit.report(Change::selection);
   edit.commit();
   return true;

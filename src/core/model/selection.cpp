@@ -322,4 +322,16 @@ bool selectRandomHalf(Model& model, std::mt19937& engine) {
   return true;
 }
 
+void followReorderedModules(Model& model, std::span<const int> from, int count) {
+  std::vector<std::int16_t> to(from.size());
+  for (std::size_t k = 0; k < from.size(); ++k)
+    to[static_cast<std::size_t>(from[k])] = static_cast<std::int16_t>(k);
+  Selection& s = model.selection;
+  const auto follow = [&](std::int16_t& m) {
+    if (m >= 0 && m < count) m = to[static_cast<std::size_t>(m)];
+  };
+  follow(s.currentModule);
+  for (InstanceRef& r : s.selectedInstances) follow(r.module);
+}
+
 }  // namespace tessarim

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <random>
+#include <span>
 
 namespace tessarim {
 
@@ -20,6 +21,10 @@ bool stepCurrentGroup(Model& model, int direction);
 std::optional<int> typeStepTarget(const Model& model, int direction);
 // The selection after a type step lands on module m: its first instance, no polygon, no group.
 void landOnModule(Model& model, int m);
+
+// After the first `count` modules were reordered (slot k holds the module slot from[k] held), the
+// current module and the listed instances stay on the modules they were on.
+void followReorderedModules(Model& model, std::span<const int> from, int count);
 
 // A mesh or the texel view: every polygon of the shown module; otherwise every instance but a
 // city's ground grid.
