@@ -90,6 +90,7 @@ TEST_F(LightCommands, AddPlacesTheLightOnThePickedSurface) {
   repo.ui.lightResults = {chosen};
   ASSERT_EQ(issueCommand(editor, cmd::addLight), CommandOutcome::done);
   ASSERT_EQ(repo.ui.lightOpenings.size(), 1u);
+  EXPECT_TRUE(repo.ui.saveCalls.empty()) << "no palette file asked for: no colour was chosen";
   const LightValues& shown = repo.ui.lightOpenings[0];
   EXPECT_EQ(shown.colour, 0xFFFFFFFFu);
   EXPECT_EQ(shown.sequence, 0u);

@@ -84,8 +84,11 @@ std::optional<LightValues> editValues(Editor& editor, LightValues values) {
   Session& session = editor.session;
   Palette custom = greyRamp();
   readPalette(session, editor.user.customColorsPath, custom, true);
+  const Palette read = custom;
   const bool accepted = session.ui.lightDialog(values, custom);
-  writePalette(session, editor.user.customColorsPath, custom, true);
+  // Only colours the user changed are written back: a dialog whose chooser stayed shut asks for
+  // no palette file.
+  if (custom != read) writePalette(session, editor.user.customColorsPath, custom, true);
   if (!accepted) return std::nullopt;
   settleLightValues(session.ui, values);
   return values;
